@@ -1,0 +1,83 @@
+// The keyboard services: the type-ahead buffer that the platform fills, read_key, the prompted
+// line input of the quit question, and the key-trap switches.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "media/screen.hpp"
+
+namespace toly {
+
+struct Machine;
+
+// One key press as the platform delivers it: an ordinary character, or character 0 with the
+// key's scan code for an extended key.
+struct KeyPress {
+  std::uint8_t character = 0;
+  std::uint8_t scan_code = 0;
+  static KeyPress ordinary(std::uint8_t character) { return KeyPress{character, 0}; }
+  static KeyPress extended(std::uint8_t scan_code) { return KeyPress{0, scan_code}; }
+  bool operator==(const KeyPress&) const = default;
+};
+
+// Scan codes of the extended keys the game can receive.
+namespace scan {
+constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68
+constexpr std::uint8_t HOME = 71;
+constexpr std::uint8_t UP = 72;
+constexpr std::uint8_t PAGE_UP = 73;
+constexpr std::uint8_t LEFT = 75;
+constexpr std::uint8_t RIGHT = 77;
+constexpr std::uint8_t END = 79;
+constexpr std::uint8_t DOWN = 80;
+constexpr std::uint8_t PAGE_DOWN = 81;
+constexpr std::uint8_t INSERT = 82;
+constexpr std::uint8_t DELETE = 83;
+}  // namespace scan
+
+// First in, first out, bounded like the classic PC's: keys beyond its room are dropped.
+class KeyBuffer {
+ public:
+  static constexpr std::size_t CAPACITY = 15;
+  bool push(KeyPress key);  // false when the key was dropped
+  std::optional<KeyPress> pop();
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+
+ private:
+  std::array<KeyPress, CAPACITY> keys_{};
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+};
+
+enum class KeyTrapState { OFF, ON, STOPPED };
+constexpr int KEY_TRAP_COUNT = 14;  // 1..10 F1..F10, 11 up, 12 left, 13 right, 14 down
+
+struct Keyboard {
+  KeyBuffer buffer;
+  std::string soft_key_pending;  // the rest of a function key's soft-key text
+  std::array<KeyTrapState, KEY_TRAP_COUNT> traps{};
+  // While read_line runs: where the typed line's cursor stands, for a display to show it.
+  bool line_input_active = false;
+  TextCursor line_cursor;
+};
+
+// The next key text: "" at once when none is waiting, one character for an ordinary key, or
+// character 0 followed by the scan code for an extended key.
+std::string read_key(Machine& machine);
+// Polls read_key until a key text is there.
+std::string wait_key(Machine& machine);
+// Prints prompt and "? ", lets the user type and edit a line, and returns the value read from it.
+std::string read_line(Machine& machine, std::string_view prompt);
+void set_key_trap(Machine& machine, int trap_number, KeyTrapState state);
+
+// The value that line input takes from a typed line, or nothing when the line must be typed
+// again ("Redo from start").
+std::optional<std::string> line_value(std::string_view line);
+
+}  // namespace toly

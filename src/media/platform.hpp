@@ -1,0 +1,30 @@
+// The one seam between the game and the machine it runs on. The game and its services never
+// sleep or spin themselves: every wait (an empty keyboard, a foreground tune, a full note queue,
+// a paced animation, a counted pause) is a call here. The SDL2 backend sleeps until the next
+// event or frame; the headless backend runs a virtual clock and a scripted keyboard.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace toly {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Gathers pending input into the keyboard buffer and shows the visible page if it changed.
+  // Never waits.
+  virtual void poll() = 0;
+  // The game found the keyboard buffer empty and is about to poll it again: wait until the next
+  // input event or display frame (headless: an idle point of the script).
+  virtual void wait_for_key() = 0;
+  // Lets time pass until `done` holds: a foreground tune or a full note queue.
+  virtual void wait_until(const std::function<bool()>& done) = 0;
+  // Lets `ticks` player ticks of time pass: a paced animation step or a counted pause.
+  virtual void pause(std::uint32_t ticks) = 0;
+  // The time of day, in hundredths of a second since midnight.
+  virtual std::uint32_t hundredths_since_midnight() = 0;
+};
+
+}  // namespace toly

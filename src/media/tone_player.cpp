@@ -1,0 +1,84 @@
+#include "media/tone_player.hpp"
+
+#include <algorithm>
+
+namespace toly {
+
+bool TonePlayer::try_add(const NoteElement& element) {
+  std::lock_guard lock(mutex_);
+  if (count_ == QUEUE_CAPACITY) return false;
+  queue_[(head_ + count_) % QUEUE_CAPACITY] = element;
+  ++count_;
+  if (!sounding_) start_next_locked();
+  return true;
+}
+
+bool TonePlayer::queue_full() const {
+  std::lock_guard lock(mutex_);
+  return count_ == QUEUE_CAPACITY;
+}
+
+std::size_t TonePlayer::elements_waiting() const {
+  std::lock_guard lock(mutex_);
+  return count_;
+}
+
+std::size_t TonePlayer::tones_waiting() const {
+  std::lock_guard lock(mutex_);
+  std::size_t tones = 0;
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (queue_[(head_ + i) % QUEUE_CAPACITY].kind == NoteElement::Kind::TONE) ++tones;
+  }
+  return tones;
+}
+
+std::uint32_t TonePlayer::ticks_left() const {
+  std::lock_guard lock(mutex_);
+  return sounding_ ? left_ : 0;
+}
+
+bool TonePlayer::idle() const {
+  std::lock_guard lock(mutex_);
+  return !sounding_;
+}
+
+void TonePlayer::start_next_locked() {
+  if (count_ == 0) {
+    sounding_ = false;
+    left_ = 0;
+    current_ = NoteElement{};
+    return;
+  }
+  current_ = queue_[head_];
+  head_ = (head_ + 1) % QUEUE_CAPACITY;
+  --count_;
+  left_ = std::max<std::uint32_t>(current_.duration, 1);
+  sounding_ = true;
+  if (listener_) listener_(ticks_, current_);
+}
+
+void TonePlayer::advance(std::uint32_t ticks) {
+  std::lock_guard lock(mutex_);
+  for (std::uint32_t i = 0; i < ticks; ++i) {
+    ++ticks_;
+    if (!sounding_) continue;
+    if (--left_ == 0) start_next_locked();
+  }
+}
+
+std::uint32_t TonePlayer::sounding_frequency() const {
+  std::lock_guard lock(mutex_);
+  return sounding_ && current_.kind == NoteElement::Kind::TONE ? current_.frequency : 0;
+}
+
+std::uint64_t TonePlayer::tick_count() const {
+  std::lock_guard lock(mutex_);
+  return ticks_;
+}
+
+void TonePlayer::set_start_listener(StartListener listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
+}
+
+}  // namespace toly

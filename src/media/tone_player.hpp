@@ -1,0 +1,67 @@
+// The note queue and the tone player. run_tune_script (game thread) adds elements; the player,
+// driven by its own clock of TONE_TICKS_PER_SECOND (the audio device's sample clock, or the
+// headless driver's virtual clock), takes them. Every access goes through one mutex, so adding
+// and taking never interleave destructively.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace toly {
+
+// 1193180 / 2048 ticks per second, about 582.6.
+constexpr std::uint32_t PIT_FREQUENCY = 1193180;
+constexpr std::uint32_t TICK_DIVISOR = 2048;
+constexpr double TONE_TICKS_PER_SECOND = static_cast<double>(PIT_FREQUENCY) / TICK_DIVISOR;
+static_assert(TONE_TICKS_PER_SECOND > 582.6 && TONE_TICKS_PER_SECOND < 582.7);
+
+struct NoteElement {
+  enum class Kind : std::uint8_t { TONE, SILENCE };
+  Kind kind = Kind::SILENCE;
+  std::uint32_t frequency = 0;  // Hz; 0 for silence
+  std::uint32_t duration = 0;   // player ticks, 1..65535
+  bool operator==(const NoteElement&) const = default;
+};
+
+class TonePlayer {
+ public:
+  static constexpr std::size_t QUEUE_CAPACITY = 38;
+  // Told about every element as the player starts it, with the player's tick count then.
+  using StartListener = std::function<void(std::uint64_t tick, const NoteElement&)>;
+
+  // Game side. Adds an element; false when the queue already holds QUEUE_CAPACITY elements.
+  // An idle player starts the element at once.
+  bool try_add(const NoteElement& element);
+  bool queue_full() const;
+  std::size_t elements_waiting() const;
+  std::size_t tones_waiting() const;
+  // Ticks left of the element being sounded (0 when idle).
+  std::uint32_t ticks_left() const;
+  bool idle() const;
+
+  // Clock side. Lets `ticks` player ticks pass.
+  void advance(std::uint32_t ticks);
+  // The frequency the speaker sounds now, 0 when it is off.
+  std::uint32_t sounding_frequency() const;
+  std::uint64_t tick_count() const;
+
+  void set_start_listener(StartListener listener);
+
+ private:
+  void start_next_locked();
+
+  mutable std::mutex mutex_;
+  std::array<NoteElement, QUEUE_CAPACITY> queue_{};
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+  NoteElement current_{};
+  std::uint32_t left_ = 0;
+  bool sounding_ = false;
+  std::uint64_t ticks_ = 0;
+  StartListener listener_;
+};
+
+}  // namespace toly
