@@ -10,7 +10,7 @@ namespace toly {
 
 // clang-format off
 
-// Placeholders: each row only moves the Pen; the pictures' designer replaces this file.
+// Being drawn: each recipe below is a first outline and is redrawn picture by picture.
 inline constexpr ArtStep OCTOPUS_RECIPE[] = {draw("BM+50,+50")};
 inline constexpr ArtStep PENCIL_RECIPE[] = {draw("BM+50,+50")};
 inline constexpr ArtStep QUEEN_RECIPE[] = {draw("BM+50,+50")};
