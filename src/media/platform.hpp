@@ -25,6 +25,8 @@ class Platform {
   virtual void pause(std::uint32_t ticks) = 0;
   // The time of day, in hundredths of a second since midnight.
   virtual std::uint32_t hundredths_since_midnight() = 0;
+  // The run is over: stop the sound and write out whatever the backend records.
+  virtual void finish() {}
 };
 
 }  // namespace toly

@@ -1,0 +1,197 @@
+// TOL'Y starts here. This file only reads the command line (options for parents and tests; with
+// none the game runs full-screen), picks the backend and runs the program. The program itself
+// begins in app/start_program.cpp.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "activities/program_state.hpp"
+#include "app/start_program.hpp"
+#include "media/errors.hpp"
+#include "media/tune_script.hpp"
+#include "platform/headless_platform.hpp"
+#ifdef TOLY_HAVE_SDL
+#include "platform/sdl_platform.hpp"
+#endif
+
+namespace {
+
+constexpr const char* USAGE =
+    "Usage: toly [OPTIONS] [--play TUNE...]\n"
+    "TOL'Y, an alphabet game for young children.\n"
+    "\n"
+    "  --window          start in a window instead of full screen (Alt+Enter toggles)\n"
+    "  --mute            no sound\n"
+    "  --volume N        sound volume, 0 to 100\n"
+    "  --headless        no window and no sound device: a virtual clock and a key script\n"
+    "  --script FILE     the key script of a headless run\n"
+    "  --audio-log FILE  headless: one line per tone or rest as it starts\n"
+    "  --wav FILE        headless: what the speaker would play, as a WAV file\n"
+    "  --play TUNE...    play tune-command strings and exit\n"
+    "  --help            show this help\n"
+    "  --version         show the version\n";
+
+struct Options {
+  bool window = false;
+  bool mute = false;
+  int volume = 60;
+  bool headless = false;
+  std::string script_path;
+  std::string audio_log_path;
+  std::string wav_path;
+  bool play = false;
+  std::vector<std::string> tunes;
+};
+
+[[noreturn]] void usage_error(const std::string& message) {
+  std::fprintf(stderr, "toly: %s\n\n%s", message.c_str(), USAGE);
+  std::exit(2);
+}
+
+Options read_options(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) usage_error(argument + " needs a value");
+      return argv[++i];
+    };
+    if (argument == "--help") {
+      std::fputs(USAGE, stdout);
+      std::exit(0);
+    } else if (argument == "--version") {
+      std::printf("toly %s\n", TOLY_VERSION);
+      std::exit(0);
+    } else if (argument == "--window") {
+      options.window = true;
+    } else if (argument == "--mute") {
+      options.mute = true;
+    } else if (argument == "--volume") {
+      const std::string text = value();
+      char* end = nullptr;
+      const long volume = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0' || volume < 0 || volume > 100) {
+        usage_error("--volume takes a number from 0 to 100");
+      }
+      options.volume = static_cast<int>(volume);
+    } else if (argument == "--headless") {
+      options.headless = true;
+    } else if (argument == "--script") {
+      options.script_path = value();
+    } else if (argument == "--audio-log") {
+      options.audio_log_path = value();
+    } else if (argument == "--wav") {
+      options.wav_path = value();
+    } else if (argument == "--play") {
+      options.play = true;
+      for (++i; i < argc; ++i) options.tunes.emplace_back(argv[i]);
+    } else {
+      usage_error("unknown option " + argument);
+    }
+  }
+  if (!options.headless && (!options.script_path.empty() || !options.audio_log_path.empty() ||
+                            !options.wav_path.empty())) {
+    usage_error("--script, --audio-log and --wav go with --headless");
+  }
+  if (options.play && !options.script_path.empty()) usage_error("--play takes no --script");
+  return options;
+}
+
+std::string read_file(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ok = static_cast<bool>(in) || in.eof();
+  return text.str();
+}
+
+// Plays tune strings one after another, with the player's state carried from one to the next,
+// and returns once the last has sounded.
+void run_play_command(toly::Machine& machine, const std::vector<std::string>& tunes) {
+  for (const std::string& tune : tunes) toly::run_tune_script(machine, tune);
+  machine.platform->wait_until([&machine] { return machine.player.idle(); });
+}
+
+// The game's one error path: the message on the screen and on standard error.
+void show_error(toly::Machine& machine, const toly::GameStop& stop) {
+  const std::string message(toly::error_message(stop.code()));
+  std::fprintf(stderr, "toly: %s\n", message.c_str());
+  toly::Screen& screen = machine.screen;
+  if (screen.cursor.column != 1) toly::print_text(screen, "", true);
+  toly::print_text(screen, message, true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = read_options(argc, argv);
+  auto state = std::make_unique<toly::ProgramState>();
+  toly::Machine& machine = state->machine;
+
+  std::unique_ptr<toly::Platform> platform;
+  toly::HeadlessPlatform* headless = nullptr;
+  if (options.headless) {
+    std::vector<toly::ScriptCommand> script;
+    try {
+      if (!options.script_path.empty()) {
+        bool ok = false;
+        const std::string text = read_file(options.script_path, ok);
+        if (!ok) {
+          std::fprintf(stderr, "toly: cannot read %s\n", options.script_path.c_str());
+          return 2;
+        }
+        script = toly::parse_key_script(text);
+      }
+      auto backend = std::make_unique<toly::HeadlessPlatform>(
+          machine, std::move(script), toly::HeadlessOptions{options.audio_log_path, options.wav_path});
+      headless = backend.get();
+      platform = std::move(backend);
+    } catch (const toly::ScriptError& error) {
+      std::fprintf(stderr, "toly: %s\n", error.what());
+      return 2;
+    }
+  } else {
+#ifdef TOLY_HAVE_SDL
+    platform = toly::make_sdl_platform(
+        machine, toly::SdlOptions{options.window, toly::AudioOptions{options.mute, options.volume}});
+    if (!platform) return 1;
+#else
+    std::fprintf(stderr, "toly: this build has no window; use --headless\n");
+    return 1;
+#endif
+  }
+  machine.platform = platform.get();
+
+  int status = 0;
+  try {
+    if (headless) headless->start();
+    if (options.play) {
+      run_play_command(machine, options.tunes);
+    } else {
+      toly::start_program(*state);
+    }
+  } catch (const toly::ProgramEnd& end) {
+    status = end.status;
+  } catch (const toly::GameStop& stop) {
+    show_error(machine, stop);
+    status = 1;
+    if (!headless) {
+      // Leave the message in view for a moment before the window goes.
+      try {
+        machine.platform->poll();
+        machine.platform->pause(static_cast<std::uint32_t>(2 * toly::TONE_TICKS_PER_SECOND));
+      } catch (const toly::ProgramEnd&) {
+      }
+    }
+  }
+  try {
+    platform->finish();
+  } catch (const toly::ProgramEnd& end) {
+    if (status == 0) status = end.status;
+  }
+  return status;
+}

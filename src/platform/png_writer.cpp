@@ -1,0 +1,71 @@
+#include "platform/png_writer.hpp"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "media/font.hpp"
+
+namespace toly {
+
+bool write_rgb_png(const std::string& path, int width, int height,
+                   const std::vector<std::uint8_t>& rgb) {
+  if (rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0;
+}
+
+std::vector<std::uint8_t> page_rgb(const GraphicsPage& page, const std::array<std::uint8_t, 16>& palette) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(page.size() * 3);
+  for (const std::uint8_t colour : page) {
+    const Rgb shown = display_colour(palette[colour & 15]);
+    rgb.insert(rgb.end(), {shown.red, shown.green, shown.blue});
+  }
+  return rgb;
+}
+
+std::vector<std::uint8_t> text_rgb(const TextPage& text) {
+  constexpr int WIDTH = TEXT_COLUMNS * 8;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(WIDTH) * TEXT_ROWS * 8 * 3);
+  for (int row = 0; row < TEXT_ROWS; ++row) {
+    for (int column = 0; column < TEXT_COLUMNS; ++column) {
+      const TextCell cell = text[static_cast<std::size_t>(row * TEXT_COLUMNS + column)];
+      const Rgb ink = standard_colour(cell.attribute & 15);
+      const Rgb paper = standard_colour((cell.attribute >> 4) & 7);
+      const auto& glyph = CP437_FONT[cell.character];
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          const Rgb colour = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? ink : paper;
+          const std::size_t at =
+              (static_cast<std::size_t>(row * 8 + y) * WIDTH + static_cast<std::size_t>(column * 8 + x)) * 3;
+          rgb[at] = colour.red;
+          rgb[at + 1] = colour.green;
+          rgb[at + 2] = colour.blue;
+        }
+      }
+    }
+  }
+  return rgb;
+}
+
+}  // namespace toly
