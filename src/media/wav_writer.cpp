@@ -1,0 +1,89 @@
+#include "media/wav_writer.hpp"
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace toly {
+
+namespace {
+
+constexpr std::uint32_t HEADER_BYTES = 44;
+
+void put_u16(std::vector<unsigned char>& bytes, std::uint32_t value) {
+  bytes.push_back(static_cast<unsigned char>(value & 0xFF));
+  bytes.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+}
+
+void put_u32(std::vector<unsigned char>& bytes, std::uint32_t value) {
+  put_u16(bytes, value & 0xFFFF);
+  put_u16(bytes, value >> 16);
+}
+
+void put_tag(std::vector<unsigned char>& bytes, const char* tag) {
+  bytes.insert(bytes.end(), tag, tag + 4);
+}
+
+std::uint32_t get_u32(const std::vector<unsigned char>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::uint32_t get_u16(const std::vector<unsigned char>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
+}
+
+}  // namespace
+
+bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples,
+               std::uint32_t sample_rate) {
+  const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::vector<unsigned char> bytes;
+  bytes.reserve(HEADER_BYTES + data_bytes);
+  put_tag(bytes, "RIFF");
+  put_u32(bytes, 36 + data_bytes);
+  put_tag(bytes, "WAVE");
+  put_tag(bytes, "fmt ");
+  put_u32(bytes, 16);               // format chunk size
+  put_u16(bytes, 1);                // PCM
+  put_u16(bytes, 1);                // mono
+  put_u32(bytes, sample_rate);      // frames per second
+  put_u32(bytes, sample_rate * 2);  // bytes per second
+  put_u16(bytes, 2);                // bytes per frame
+  put_u16(bytes, 16);               // bits per sample
+  put_tag(bytes, "data");
+  put_u32(bytes, data_bytes);
+  for (const std::int16_t sample : samples) put_u16(bytes, static_cast<std::uint16_t>(sample));
+
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return static_cast<bool>(file);
+}
+
+bool read_wav(const std::string& path, std::vector<std::int16_t>& samples,
+              std::uint32_t& sample_rate) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+  if (bytes.size() < HEADER_BYTES) return false;
+  if (std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0 ||
+      std::memcmp(bytes.data() + 12, "fmt ", 4) != 0 || std::memcmp(bytes.data() + 36, "data", 4))
+    return false;
+  if (get_u16(bytes, 20) != 1 || get_u16(bytes, 22) != 1 || get_u16(bytes, 34) != 16) return false;
+  sample_rate = get_u32(bytes, 24);
+  const std::uint32_t data_bytes = get_u32(bytes, 40);
+  if (bytes.size() < HEADER_BYTES + data_bytes) return false;
+  samples.resize(data_bytes / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(get_u16(bytes, HEADER_BYTES + 2 * i));
+  }
+  return true;
+}
+
+}  // namespace toly
