@@ -1,7 +1,7 @@
 // The object pictures for the letters C to N (but for the JET and the Key): the cat, the duck,
 // the elephant, the fish, the globe, the hat, the ice cream, the lock, the mop and the nail.
 // Every step is relative to the Pen, which stands at the top-left corner of the picture's
-// 100 x 100 square when the picture starts.
+// 100 x 100 square when the picture starts; each arc step moves the Pen to its centre.
 #pragma once
 
 #include "art/art_step.hpp"
@@ -10,17 +10,59 @@ namespace toly {
 
 // clang-format off
 
-// Being drawn: each recipe below is a first outline and is redrawn picture by picture.
-inline constexpr ArtStep CAT_RECIPE[] = {draw("BM+50,+50")};
-inline constexpr ArtStep DUCK_RECIPE[] = {draw("BM+50,+50")};
-inline constexpr ArtStep ELEPHANT_RECIPE[] = {draw("BM+50,+50")};
-inline constexpr ArtStep FISH_RECIPE[] = {draw("BM+50,+50")};
-inline constexpr ArtStep GLOBE_RECIPE[] = {draw("BM+50,+50")};
-inline constexpr ArtStep HAT_RECIPE[] = {draw("BM+50,+50")};
-inline constexpr ArtStep ICE_CREAM_RECIPE[] = {draw("BM+50,+50")};
-inline constexpr ArtStep LOCK_RECIPE[] = {draw("BM+50,+50")};
-inline constexpr ArtStep MOP_RECIPE[] = {draw("BM+50,+50")};
-inline constexpr ArtStep NAIL_RECIPE[] = {draw("BM+50,+50")};
+// A seated cat seen from the front: pointed ears, green eyes, pink nose, whiskers
+// and a tail curling up at its side; yellow with light grey outlines.
+inline constexpr ArtStep CAT_RECIPE[] = {
+    draw("S4C7BM+46,+18R8M+10,-11M+2,+17M+2,+6M-2,+8M-6,+5M-10,+2M-10,-2M-6,-5M-2,-8M+2,-6M+2,-17M+10,+11"),  // the head with its two pointed ears
+    draw("BM-6,+25M-7,+9M-4,+10M-1,+10M+3,+8R38M+3,-8M-1,-10M-4,-10M-7,-9"),  // the body, sitting, under the chin
+    draw("BM+9,+37M+9,-1M+6,-5M+3,-8M-1,-8M-3,-5M-3,+2M+1,+5D6M-3,+5M-6,+1"),  // the tail curling up on the right
+    draw("BM-30,-4M+1,+12BM+14,-12M-1,+12BL19U2BM+12,+2U2BF2U2BM+12,+2U2"),  // the front legs and the toes
+    draw("BM-13,-48P14,7BD30P14,7BM+34,+6P14,7"),  // paints the head, the body and the tail
+    draw("C12BH46M-1,-8F6BM+19,+2M+1,-8G6"),  // the pink insides of the ears
+    ellipse_default_aspect(-14, 11, 2.0, 7),  // the left eye
+    draw("P10,7C0U1D2"),  // paints it green, with a slit
+    ellipse_default_aspect(14, -1, 2.0, 7),  // the right eye
+    draw("P10,7C0U1D2"),  // paints it green, with a slit
+    draw("C12BM-9,+4R4G1L2F1C7D2NM-3,+2M+3,+2"),  // the nose and the mouth
+    arc_default_aspect(14, 64, 84.0, 7, 1.89, 2.06),  // a whisker on the left
+    arc_default_aspect(1, -135, 84.0, 7, 4.21, 4.38),  // a whisker on the left
+    arc_default_aspect(-35, 135, 84.0, 7, 1.08, 1.25),  // a whisker on the right
+    arc_default_aspect(-1, -135, 84.0, 7, 5.04, 5.21),  // a whisker on the right
+};
+
+// A duck swimming to the left on blue waves: light grey with a light red bill and
+// brown outlines.
+inline constexpr ArtStep DUCK_RECIPE[] = {
+    draw("S4C6BM+39,+37M+1,-2U2U2M-1,-2H2M-2,-1M-2,-1L3L3M-2,+1M-2,+1G2M-1,+2M+0,+0M-7,+1M-4,+2D2M+3,+2M+9,-2M+1,+2F2M+1,+4M-7,+8M-1,+8M+5,+8M+8,+6R42M+10,-6M+4,-8M+2,-8M+4,-8M-10,+6L18M-18,-2H6M-1,-5"),  // the head with its bill, the neck, the body and the tail
+    draw("BM-19,-6M+1,+5"),  // where the bill meets the head
+    draw("BM+23,+20M+10,-3M+14,+1M+8,+5BM-26,+2M+8,-2M+14,+2BM-40,-32R1D1L1"),  // the wing and the eye
+    draw("BM-18,+5P12,6BM+16,+1P7,6BM+30,+28P7,6"),  // paints the bill, the head and the body
+    arc(-46, 8, 6.0, 1, 3.14, 6.24, 0.4),  // the first wave of the water
+    arc(12, 0, 6.0, 1, 3.14, 6.24, 0.4),  // a wave
+    arc(12, 0, 6.0, 1, 3.14, 6.24, 0.4),  // a wave
+    arc(12, 0, 6.0, 1, 3.14, 6.24, 0.4),  // a wave
+    arc(12, 0, 6.0, 1, 3.14, 6.24, 0.4),  // a wave
+    arc(12, 0, 6.0, 1, 3.14, 6.24, 0.4),  // a wave
+    arc(12, 0, 6.0, 1, 3.14, 6.24, 0.4),  // a wave
+    draw("BL78D10R84U10BM-42,+6P1,1"),  // closes the water under the waves and paints it
+    draw("C9BM-36,-1M+6,+1M+6,-1M+6,+1BR24M+6,-1M+6,+1M+6,-1BM-38,+4M+6,-1M+6,+1"),  // ripples on the water
+};
+
+inline constexpr ArtStep ELEPHANT_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+
+inline constexpr ArtStep FISH_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+
+inline constexpr ArtStep GLOBE_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+
+inline constexpr ArtStep HAT_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+
+inline constexpr ArtStep ICE_CREAM_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+
+inline constexpr ArtStep LOCK_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+
+inline constexpr ArtStep MOP_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+
+inline constexpr ArtStep NAIL_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
 
 // clang-format on
 
