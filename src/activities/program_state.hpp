@@ -20,7 +20,7 @@ struct ProgramState {
   BlockImage box_image;
   BlockImage jet_image;
   // The credit line under "by" on the title screen (at most 14 characters).
-  const char* credit_line = "TOL'Y  TEAM";
+  const char* credit_line = "THE TOL'Y TEAM";
 };
 
 }  // namespace toly

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "media/errors.hpp"
+#include "app/menu.hpp"
+#include "app/title.hpp"
 #include "media/keyboard.hpp"
 #include "media/screen.hpp"
 
@@ -131,9 +132,9 @@ void prepare_graphics(ProgramState& state) {
 void start_program(ProgramState& state) {
   show_intro_screens(state);
   prepare_graphics(state);
-  // The title sequence and the menu follow the notice; until they are in, a key ends the run.
-  wait_key(state.machine);
-  throw ProgramEnd{0};
+  show_title_sequence(state);
+  draw_menu(state);
+  run_menu(state);
 }
 
 }  // namespace toly
