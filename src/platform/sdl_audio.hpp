@@ -2,7 +2,9 @@
 // device can be opened, by a timer so that foreground tunes still end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace toly {
@@ -12,6 +14,10 @@ class TonePlayer;
 struct AudioOptions {
   bool mute = false;
   int volume = 60;  // 0..100
+  // Frames per device buffer: 512 at 48 kHz is 10.7 ms, the longest a new note waits to sound.
+  int buffer_frames = 512;
+  // Told about every buffer as it leaves for the device, on the audio thread (measurements only).
+  std::function<void(const std::int16_t* samples, std::size_t frames)> tap;
 };
 
 class SdlAudio {
@@ -28,6 +34,8 @@ class SdlAudio {
   // the player. Does nothing while a device clocks the player.
   void service();
   void close();
+  // True while a real device (SDL's dummy and disk drivers included) clocks the player.
+  bool has_device() const;
 
  private:
   struct Impl;

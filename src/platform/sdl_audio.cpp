@@ -1,0 +1,124 @@
+#include "platform/sdl_audio.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "media/tone_player.hpp"
+#include "media/tone_synth.hpp"
+
+namespace toly {
+
+namespace {
+
+// Player ticks in `microseconds`: 1193180 / 2048 per second is 59659 per 102400000 us, split so
+// the product never overflows however long the program runs.
+std::uint64_t ticks_in_microseconds(std::uint64_t microseconds) {
+  constexpr std::uint64_t TICKS = 59659;
+  constexpr std::uint64_t MICROSECONDS = 102400000;
+  static_assert(TICKS * 20 == PIT_FREQUENCY && MICROSECONDS * 20 == TICK_DIVISOR * 1000000ull);
+  return microseconds / MICROSECONDS * TICKS + microseconds % MICROSECONDS * TICKS / MICROSECONDS;
+}
+
+}  // namespace
+
+struct SdlAudio::Impl {
+  Impl(TonePlayer& player, AudioOptions options)
+      : player(player),
+        options(std::move(options)),
+        renderer(this->options.volume, this->options.mute) {}
+
+  static void fill(void* user, Uint8* stream, int bytes) {
+    auto& self = *static_cast<Impl*>(user);
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    const auto frames = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+    self.renderer.render(self.player, samples, frames);
+    if (self.options.tap) self.options.tap(samples, frames);
+  }
+
+  void fall_back_to_timer(const char* why) {
+    std::fprintf(stderr, "toly: no audio device (%s); tunes keep time without sound\n", why);
+    timer = true;
+    timer_start = std::chrono::steady_clock::now();
+    ticks_given = 0;
+  }
+
+  TonePlayer& player;
+  AudioOptions options;
+  ToneRenderer renderer;  // only touched by the audio thread once the device runs
+  SDL_AudioDeviceID device = 0;
+  bool subsystem = false;
+  bool opened = false;
+  bool timer = false;
+  std::chrono::steady_clock::time_point timer_start;
+  std::uint64_t ticks_given = 0;
+};
+
+SdlAudio::SdlAudio(TonePlayer& player, AudioOptions options)
+    : impl_(std::make_unique<Impl>(player, std::move(options))) {}
+
+SdlAudio::~SdlAudio() {
+  close();
+}
+
+void SdlAudio::open() {
+  Impl& a = *impl_;
+  if (a.opened) return;
+  a.opened = true;
+  // Audio has its own subsystem, so a machine without sound still gets its window.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    a.fall_back_to_timer(SDL_GetError());
+    return;
+  }
+  a.subsystem = true;
+  SDL_AudioSpec wanted{};
+  wanted.freq = static_cast<int>(SAMPLE_RATE);
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = static_cast<Uint16>(a.options.buffer_frames);
+  wanted.callback = &Impl::fill;
+  wanted.userdata = &a;
+  SDL_AudioSpec obtained{};
+  // No changes allowed: SDL converts for the hardware, so the renderer's 48 kHz sample clock is
+  // the one that drives the player.
+  a.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (a.device == 0) {
+    a.fall_back_to_timer(SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    a.subsystem = false;
+    return;
+  }
+  SDL_PauseAudioDevice(a.device, 0);
+}
+
+void SdlAudio::service() {
+  Impl& a = *impl_;
+  if (!a.timer) return;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - a.timer_start);
+  const std::uint64_t due = ticks_in_microseconds(static_cast<std::uint64_t>(elapsed.count()));
+  if (due > a.ticks_given) {
+    a.player.advance(static_cast<std::uint32_t>(due - a.ticks_given));
+    a.ticks_given = due;
+  }
+}
+
+void SdlAudio::close() {
+  Impl& a = *impl_;
+  if (a.device != 0) {
+    SDL_CloseAudioDevice(a.device);
+    a.device = 0;
+  }
+  if (a.subsystem) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    a.subsystem = false;
+  }
+  a.timer = false;
+}
+
+bool SdlAudio::has_device() const {
+  return impl_->device != 0;
+}
+
+}  // namespace toly
