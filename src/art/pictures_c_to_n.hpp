@@ -48,7 +48,32 @@ inline constexpr ArtStep DUCK_RECIPE[] = {
     draw("C9BM-36,-1M+6,+1M+6,-1M+6,+1BR24M+6,-1M+6,+1M+6,-1BM-38,+4M+6,-1M+6,+1"),  // ripples on the water
 };
 
-inline constexpr ArtStep ELEPHANT_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+// An elephant's head from the front: big ears, a trunk that curls up at its tip,
+// two yellow tusks; bright white with light grey outlines.
+inline constexpr ArtStep ELEPHANT_RECIPE[] = {
+    arc_default_aspect(50, 30, 15.0, 7, 5.1, 4.3),  // the head, open at the bottom for the trunk
+    draw("S4C7BM-6,+12D8M+1,+8M+2,+7M+4,+5M+5,+1M+4,-2M+2,-3M-3,-2M-3,+1M-2,-3M-1,-6M+1,-7M+1,-7"),  // the trunk
+    arc(-29, -8, 15.0, 7, 0.9, 5.2, 1.15),  // the left ear
+    draw("BM+8,-12M+3,+1BM-5,+24M+6,-9"),  // joins the left ear to the head
+    arc(36, -4, 15.0, 7, 4.2248, 2.2416, 1.15),  // the right ear
+    draw("BM-6,+13M-6,-9BM+4,-16M-3,+1"),  // joins the right ear to the head
+    draw("BM-13,+7P15,7BM-30,+4P15,7BR60P15,7"),  // paints the head with the trunk, and the ears
+    arc(-52, 2, 10.0, 7, 1.7, 4.4, 1.15),  // the fold of the left ear
+    arc(44, 0, 10.0, 7, 5.0, 1.44, 1.15),  // the fold of the right ear
+    arc(-23, 12, 3.0, 7, 3.6, 5.8, 0.5),  // a ring of the trunk
+    arc(0, 4, 3.0, 7, 3.6, 5.8, 0.5),  // a ring of the trunk
+    arc(0, 4, 3.0, 7, 3.6, 5.8, 0.5),  // a ring of the trunk
+    arc(1, 4, 3.0, 7, 3.6, 5.8, 0.5),  // a ring of the trunk
+    arc(2, 4, 3.0, 7, 3.6, 5.8, 0.5),  // a ring of the trunk
+    arc(3, 3, 3.0, 7, 3.6, 5.8, 0.5),  // a ring of the trunk
+    draw("C7BM-12,-24M-4,+3M-3,+4M-2,+5M+1,+2M+3,-4M+4,-3E1U6BM-3,+5P14,7C7BM+17,-5M+4,+3M+3,+4M+2,+5M-1,+2M-3,-4M-4,-3H1U6BM+3,+5P14,7"),  // the two tusks, painted yellow
+    ellipse_default_aspect(-16, -20, 2.0, 7),  // the left eye
+    draw("P3,7"),  // paints it cyan
+    ellipse_default_aspect(0, 0, 0.0, 4),  // its red middle
+    ellipse_default_aspect(12, 0, 2.0, 7),  // the right eye
+    draw("P3,7"),  // paints it cyan
+    ellipse_default_aspect(0, 0, 0.0, 4),  // its red middle
+};
 
 inline constexpr ArtStep FISH_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
 
