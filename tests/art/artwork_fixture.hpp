@@ -1,0 +1,54 @@
+// Helpers for the artwork tests: where a drawing landed relative to its reference point.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+
+#include "media/draw_script.hpp"
+#include "support/graphics_fixture.hpp"
+
+namespace toly::testing {
+
+// The smallest rectangle, relative to a reference point, holding every pixel that matches.
+struct Extent {
+  int left = INT_MAX;
+  int right = INT_MIN;
+  int top = INT_MAX;
+  int bottom = INT_MIN;
+  int pixels = 0;
+};
+
+class ArtworkTest : public GraphicsTest {
+ protected:
+  void move_pen(int x, int y) {
+    screen.pen = Pen{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  }
+
+  void clear() { clear_screen(screen); }
+
+  Extent extent_around(int x, int y, const std::function<bool(int)>& matches) const {
+    Extent extent;
+    for (int row = 0; row < SCREEN_HEIGHT; ++row) {
+      for (int column = 0; column < SCREEN_WIDTH; ++column) {
+        if (!matches(screen.pixel(column, row))) continue;
+        extent.left = std::min(extent.left, column - x);
+        extent.right = std::max(extent.right, column - x);
+        extent.top = std::min(extent.top, row - y);
+        extent.bottom = std::max(extent.bottom, row - y);
+        ++extent.pixels;
+      }
+    }
+    return extent;
+  }
+  Extent lit_extent_around(int x, int y) const {
+    return extent_around(x, y, [](int colour) { return colour != 0; });
+  }
+
+  // The pixel at (dx, dy) from a reference point.
+  int at(int x, int y, int dx, int dy) const { return screen.pixel(x + dx, y + dy); }
+
+  GraphicsPage page() const { return screen.written(); }
+};
+
+}  // namespace toly::testing
