@@ -75,7 +75,56 @@ inline constexpr ArtStep ELEPHANT_RECIPE[] = {
     ellipse_default_aspect(0, 0, 0.0, 4),  // its red middle
 };
 
-inline constexpr ArtStep FISH_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+// A fish swimming to the left, drawn in arcs only: light green and yellow lines,
+// fins, a fanned tail, coloured scales, a red mouth and a red eye, bubbles.
+inline constexpr ArtStep FISH_RECIPE[] = {
+    draw("S4C1"),  // no outline strings: the fish is all arcs
+    arc(46, 42, 30.0, 10, 0.22, 2.9, 0.55),  // the back
+    arc(0, 0, 30.0, 10, 3.38, 6.06, 0.55),  // the belly
+    arc(0, 0, 28.0, 14, 0.3, 2.8, 0.55),  // the yellow line inside the back
+    arc(0, 0, 28.0, 14, 3.48, 5.98, 0.55),  // the yellow line inside the belly
+    arc(-20, 0, 20.0, 14, 5.5, 0.78, 1.2),  // the gill behind the head
+    arc(-7, 0, 7.0, 4, 2.2, 4.1, 0.8),  // the lips
+    ellipse_default_aspect(-2, 0, 3.0, 4),  // the round mouth
+    arc(84, 11, 30.0, 10, 1.842, 2.622, 1.0),  // the upper edge of the tail
+    arc(0, -22, 30.0, 10, 3.661, 4.441, 1.0),  // the lower edge of the tail
+    arc(6, 8, 20.0, 10, 2.326, 3.314, 1.0),  // the back edge of the tail, upper half
+    arc(0, 6, 20.0, 10, 2.969, 3.958, 1.0),  // the back edge of the tail, lower half
+    arc(19, 44, 70.0, 14, 2.109, 2.364, 1.0),  // a ray of the tail
+    arc(-17, 13, 70.0, 14, 1.873, 2.059, 1.0),  // a ray of the tail
+    arc(3, -118, 70.0, 14, 4.169, 4.329, 1.0),  // a ray of the tail
+    arc(17, 14, 70.0, 14, 3.854, 4.087, 1.0),  // a ray of the tail
+    arc(-76, 40, 25.0, 10, 1.435, 2.74, 1.2),  // the front edge of the back fin
+    arc(20, -26, 20.0, 10, 3.212, 4.021, 1.2),  // the rear edge of the back fin
+    arc(-12, 28, 24.0, 14, 1.867, 2.571, 1.2),  // a ray of the back fin
+    arc(-5, 12, 20.0, 10, 3.374, 3.889, 1.2),  // the front edge of the belly fin
+    arc(-16, -6, 20.0, 10, 4.932, 5.669, 1.2),  // the rear edge of the belly fin
+    arc_default_aspect(-5, 11, 15.0, 10, 0.452, 1.471),  // the upper edge of the side fin
+    arc_default_aspect(14, -17, 15.0, 10, 3.594, 4.613),  // the lower edge of the side fin
+    arc_default_aspect(-6, -9, 3.0, 14, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 14, 5.2, 1.08),  // a scale
+    arc_default_aspect(-3, 5, 3.0, 14, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 7, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 3, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 7, 5.2, 1.08),  // a scale
+    arc_default_aspect(-21, 5, 3.0, 3, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 7, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 3, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 7, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 3, 5.2, 1.08),  // a scale
+    arc_default_aspect(-21, 5, 3.0, 7, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 3, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 7, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 3, 5.2, 1.08),  // a scale
+    arc_default_aspect(-21, 5, 3.0, 7, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 3, 5.2, 1.08),  // a scale
+    arc_default_aspect(6, 0, 3.0, 7, 5.2, 1.08),  // a scale
+    ellipse_default_aspect(-28, -15, 2.0, 14),  // the eye
+    draw("P4,14"),  // paints the eye red
+    ellipse_default_aspect(-17, -2, 2.0, 11),  // a bubble
+    ellipse_default_aspect(-2, -7, 2.0, 11),  // a bubble
+    ellipse_default_aspect(3, -7, 3.0, 11),  // a bubble
+};
 
 inline constexpr ArtStep GLOBE_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
 
