@@ -39,7 +39,7 @@ inline constexpr ArtStep PENCIL_RECIPE[] = {
     arc(-1, 1, 5, 7, 3.141593, 6.283185, 0.5),
     arc(1, 0, 5, 7, 3.141593, 6.283185, 0.5),
     arc(-1, 1, 5, 6, 3.141593, 6.283185, 0.5),  // the shaft's top edge
-    draw("C6BM-5,+0M-24,+48R10M+24,-48BM-34,+48M-2,+14M+12,-14BM+19,-40P14,6"),  // shaft; sharpened tip; yellow shaft
+    draw("BM-5,+0M-24,+48R10M+24,-48BM-34,+48M-2,+14M+12,-14BM+19,-40P14,6"),  // shaft; sharpened tip; yellow shaft
     draw("BM-26,+43P15,6"),  // the wood
     draw("C4BM-4,+6M-1,+5M+3,-5L2C6BM+29,-55M-24,+46"),  // the lead; an edge of the shaft
     arc_default_aspect(28, -51, 3.4, 3, 3.5, 4.3),  // shine on the band
@@ -55,18 +55,67 @@ inline constexpr ArtStep RING_RECIPE[] = {
     ellipse_default_aspect(0, 1, 18, 14),  // band
     ellipse_default_aspect(0, 0, 17, 14),  // band
     ellipse_default_aspect(0, 1, 17, 14),  // band, inner edge
-    draw("C14BM-5,-20M+2,+3R6M+2,-3C15BM-14,-7M+9,+13M+9,-13L18BM+5,+0M+4,+13M+4,-13"),  // the setting; the stone: its girdle and lower facets
+    draw("BM-5,-20M+2,+3R6M+2,-3C15BM-14,-7M+9,+13M+9,-13L18BM+5,+0M+4,+13M+4,-13"),  // the setting; the stone: its girdle and lower facets
     ellipse(-4, -5, 6, 15, 0.4),  // the stone's top face
     draw("BM-6,+0M-3,+5BM+15,-5M+3,+5BM-12,-3M-1,+3BM+7,-3M+1,+3"),  // the crown
 };
 
-inline constexpr ArtStep SHOE_RECIPE[] = {draw("BM+50,+50")};  // being drawn
+// S: a brown shoe seen from the side, toe to the right: the upper, a strap with a grey buckle,
+// the sole and the heel, each painted brown inside its light grey outline.
+inline constexpr ArtStep SHOE_RECIPE[] = {
+    draw("BM+24,+37C7M-5,+3M-2,+6M-1,+7M+1,+7R69E3U5H4M-11,-3M-12,-3M-8,-5M-8,+4L14M-8,-4BM+21,+4M+7,+12M+5,-1M-6,-13BM-34,+21D10R13U7R56M+4,-2M-1,-4BM-59,+3D3BM+0,-13P6,7"),  // the upper; the strap; sole and heel; painted brown
+    draw("BM+40,+2P6,7"),
+    draw("BM-20,-8P6,7"),
+    draw("BM-28,+21P6,7"),
+    draw("BM+38,-4P6,7"),
+    ellipse(-6, -12, 4, 7, 0.4),  // the buckle
+};
 
-inline constexpr ArtStep TURTLE_RECIPE[] = {draw("BM+50,+50")};  // being drawn
+// T: a turtle walking to the right: a light red domed shell with a scalloped rim and green
+// plates, the yellow underside, a cyan head with a red eye and mouth, two cyan legs and a tail.
+inline constexpr ArtStep TURTLE_RECIPE[] = {
+    arc_default_aspect(46, 54, 30, 10, 0, 3.141593),  // the shell
+    arc(-23, 0, 8, 10, 3.141593, 6.283185, 0.4),  // the shell's scalloped rim
+    arc(15, 0, 8, 10, 3.141593, 6.283185, 0.4),
+    arc(16, 0, 8, 10, 3.141593, 6.283185, 0.4),
+    arc(15, 0, 8, 10, 3.141593, 6.283185, 0.4),
+    draw("BM-53,+0L1BM+61,+0R1BM-31,-14P12,10"),  // shell painted light red
+    arc(0, 16, 28, 10, 3.141593, 6.283185, 0.3),  // the underside
+    draw("BM-31,-2M+3,+2BM+59,-2M-3,+2BM-28,+4P14,10"),  // painted yellow
+    arc(39, -11, 8, 10, 4.0, 2.5, 0.6),  // the head
+    draw("BM-6,-3M-4,+2BM+5,+5M-3,+2BM+8,-6P3,10"),  // the neck; painted cyan
+    draw("BM-23,+13C10M-1,+8M+3,+2R4M+3,-2M-1,-11BM-4,+7P3,10"),  // front leg
+    draw("BM-42,-6C10M-1,+10M+3,+2R4M+3,-2M-1,-8BM-4,+4P3,10"),  // back leg
+    draw("BM-12,-10C10M-7,+4M+9,-2BM+20,-23R16M+6,+8M-6,+7L16M-6,-7M+6,-8M-5,-4BM+21,+4M+5,-4BM+1,+12M+13,+2BM-41,-2M-13,+2BM+19,+5M-1,+4BM+17,-4M+1,+4BM-9,-19U6"),  // tail; the plates of the shell
+    ellipse(42, 18, 1, 4, 1.0),  // eye
+    arc(1, 5, 2, 4, 3.6, 5.8, 1.0),  // mouth
+};
 
 inline constexpr ArtStep VINE_RECIPE[] = {draw("BM+50,+50")};  // being drawn
 
-inline constexpr ArtStep WAGON_RECIPE[] = {draw("BM+50,+50")};  // being drawn
+// W: a red toy wagon seen from the front corner: a box with a light red side, red inside and
+// front, outlined in light cyan, on two white wheels with grey tyres and blue hubs, a far wheel
+// peeping out under the front, and a yellow handle with a light red grip.
+inline constexpr ArtStep WAGON_RECIPE[] = {
+    arc(66, 52, 10, 7, 4.8, 1.0, 1.2),  // the far front wheel, peeping out
+    arc(0, 0, 9, 7, 4.8, 1.0, 1.2),
+    arc(0, 0, 8, 7, 4.8, 1.0, 1.2),
+    draw("BM-54,-14C11R54D18L54U18M+10,-8R54D18M-10,+8BM+0,-18M+10,-8BM-36,+17P12,11"),  // the box; its side light red
+    draw("BM+4,-13P4,11"),  // inside red
+    draw("BM+28,+8P4,11"),  // front red
+    ellipse(-50, 18, 10, 7, 1.2),  // rear wheel
+    ellipse(0, 0, 9, 7, 1.2),
+    ellipse(0, 0, 8, 7, 1.2),
+    draw("BM+4,+0P15,7"),  // painted white
+    ellipse(-4, 0, 2, 1, 1.2),  // the hub
+    draw("P1,1"),
+    ellipse(34, 0, 10, 7, 1.2),  // front wheel
+    ellipse(0, 0, 9, 7, 1.2),
+    ellipse(0, 0, 8, 7, 1.2),
+    draw("BM+4,+0P15,7"),  // painted white
+    ellipse(-4, 0, 2, 1, 1.2),  // the hub
+    draw("P1,1BM+20,-19C4M+14,-10BM-14,+11C14M+14,-10BM-14,+11M+14,-10BM-14,+11C4M+14,-10BM-2,-6C12M+6,+8BM-7,-8M+6,+8"),  // the handle, with its light red grip
+};
 
 // X: six bars, long to short, lying on two yellow rails that close in towards the right, and a
 // mallet with a light magenta head. Each bar is painted in its own colour up to an outline of
@@ -85,7 +134,21 @@ inline constexpr ArtStep XYLOPHONE_RECIPE[] = {
     draw("P13,13"),
 };
 
-inline constexpr ArtStep YO_YO_RECIPE[] = {draw("BM+50,+50")};  // being drawn
+// Y: a yo-yo seen a little from the side, hanging on its string. The front disc shows its light
+// green face with a yellow hub; behind it the light blue rims of both discs with the dark groove
+// between them, where the string comes out and runs up out of the square.
+inline constexpr ArtStep YO_YO_RECIPE[] = {
+    arc(51, 55, 27, 7, 4.712389, 1.570796, 1.6),  // back disc, far edge of its rim
+    arc(-5, 0, 27, 7, 4.712389, 1.570796, 1.6),  // back disc, near edge of its rim
+    draw("BM+0,-27R5BM-5,+54R5BM+14,-27P9,7"),  // top and bottom of the rim; painted light blue
+    arc(-26, 0, 27, 7, 4.712389, 1.570796, 1.6),  // front disc, far edge of its rim
+    ellipse(-5, 0, 27, 7, 1.6),  // front disc, its face
+    draw("BM+0,-27R5BM-5,+54R5BM+14,-27P9,7"),  // top and bottom of the rim; painted light blue
+    ellipse(-19, 0, 9, 7, 1.9),  // the hub
+    draw("P14,7"),  // painted yellow
+    draw("BM-10,+0P10,7"),  // the face painted light green
+    draw("BM+19,-25C7U31"),  // the string, up out of the groove
+};
 
 inline constexpr ArtStep ZEBRA_RECIPE[] = {draw("BM+50,+50")};  // being drawn
 
