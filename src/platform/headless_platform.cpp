@@ -6,6 +6,7 @@
 
 #include "media/errors.hpp"
 #include "media/machine.hpp"
+#include "media/wav_writer.hpp"
 #include "platform/png_writer.hpp"
 
 namespace toly {
@@ -165,6 +166,13 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> 
                  << element.duration << '\n';
     });
   }
+  if (!options_.wav_path.empty()) {
+    // Written at the end of the run; fail now if it cannot be.
+    if (!std::ofstream(options_.wav_path, std::ios::binary | std::ios::trunc)) {
+      throw ScriptError("cannot write " + options_.wav_path);
+    }
+    wav_renderer_ = std::make_unique<ToneRenderer>();
+  }
 }
 
 HeadlessPlatform::~HeadlessPlatform() { machine_.player.set_start_listener(nullptr); }
@@ -174,7 +182,11 @@ void HeadlessPlatform::start() { run_commands(); }
 // The one place where virtual time passes: the player runs on it too.
 void HeadlessPlatform::advance_clock(std::uint32_t ticks) {
   now_ += ticks;
-  machine_.player.advance(ticks);
+  if (wav_renderer_) {
+    wav_renderer_->render_ticks(machine_.player, ticks, wav_samples_);
+  } else {
+    machine_.player.advance(ticks);
+  }
 }
 
 void HeadlessPlatform::tick_and_run_due() {
@@ -295,6 +307,13 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
 
 void HeadlessPlatform::finish() {
   if (audio_log_.is_open()) audio_log_.flush();
+  if (finished_ || !wav_renderer_) return;
+  finished_ = true;
+  wav_renderer_->finish(wav_samples_);
+  if (!write_wav(options_.wav_path, wav_samples_)) {
+    std::fprintf(stderr, "toly: cannot write %s\n", options_.wav_path.c_str());
+    throw ProgramEnd{2};
+  }
 }
 
 }  // namespace toly

@@ -12,6 +12,7 @@
 
 #include "media/keyboard.hpp"
 #include "media/platform.hpp"
+#include "media/tone_synth.hpp"
 
 namespace toly {
 
@@ -87,6 +88,9 @@ class HeadlessPlatform : public Platform {
   std::uint32_t frozen_value_ = 0;
   std::ofstream audio_log_;
   std::vector<std::int16_t> wav_samples_;
+  // Only with --wav: renders the speaker on the virtual clock (and then clocks the player).
+  std::unique_ptr<ToneRenderer> wav_renderer_;
+  bool finished_ = false;
 };
 
 }  // namespace toly
