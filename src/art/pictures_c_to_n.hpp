@@ -126,7 +126,18 @@ inline constexpr ArtStep FISH_RECIPE[] = {
     ellipse_default_aspect(3, -7, 3.0, 11),  // a bubble
 };
 
-inline constexpr ArtStep GLOBE_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+// A globe: a blue ball with green lands in a grey holder on a stand with a white
+// foot.
+inline constexpr ArtStep GLOBE_RECIPE[] = {
+    ellipse_default_aspect(52, 38, 20.0, 7),  // the ball of the globe
+    draw("S4C7BH11M+4,-2M+3,+2M-1,+4M-3,+2M+2,+4M+2,+5M-1,+5M-2,+4M-2,-4M-3,-6M-2,-6M-1,-5M+4,-3BM+14,-2M+5,-1M+4,+2M-1,+3M+5,+3M+1,+6M-3,+6M-3,+6M-3,-2M-1,-6M-3,-4M+2,-5H3U5"),  // the two lands
+    draw("BM-12,+13P2,7BM+19,-2P2,7C7BM-10,+14P1,7"),  // paints the lands green and the sea blue
+    arc_default_aspect(0, -12, 25.0, 7, 4.188791, 1.047198),  // the inner edge of the holder
+    arc_default_aspect(0, 0, 28.0, 7, 4.188791, 1.047198),  // the outer edge of the holder
+    draw("C7BM-12,+18M-1,+3BM+25,-39M+1,-3BM-25,+39M+1,-4BM+23,-32M-1,+4"),  // closes the ends of the holder and fixes it to the ball
+    draw("BM-13,+37D10L10M-4,+7R32M-4,-7L10U10BM-4,+10R4"),  // the stand and its foot
+    draw("BM+24,-33P7,7BM-26,+28P7,7C7BD9P15,7"),  // paints the holder and the stand grey and the foot white
+};
 
 inline constexpr ArtStep HAT_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
 
