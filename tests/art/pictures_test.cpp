@@ -60,6 +60,13 @@ TEST_F(PictureTest, EveryPictureStaysInsideItsSquare) {
     EXPECT_LE(lit.right, letter == 7 ? 91 : 95);
     EXPECT_GE(lit.top, letter == 25 ? -1 : 4);
     EXPECT_LE(lit.bottom, 84);
+    if (letter == 10) {
+      // The jet is kept as the flying image from Pen + (10, 40) to Pen + (90, 72).
+      EXPECT_GE(lit.left, 10);
+      EXPECT_LE(lit.right, 90);
+      EXPECT_GE(lit.top, 40);
+      EXPECT_LE(lit.bottom, 72);
+    }
   }
 }
 
