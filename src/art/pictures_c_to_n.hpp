@@ -139,7 +139,31 @@ inline constexpr ArtStep GLOBE_RECIPE[] = {
     draw("BM+24,-33P7,7BM-26,+28P7,7C7BD9P15,7"),  // paints the holder and the stand grey and the foot white
 };
 
-inline constexpr ArtStep HAT_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+// A tall blue hat with a wide brim, a yellow band with a brown buckle and a white
+// feather.
+inline constexpr ArtStep HAT_RECIPE[] = {
+    ellipse(50, 22, 15.0, 9, 0.25),  // the rim of the top of the crown
+    ellipse(0, 0, 14.0, 9, 0.25),  // the top of the crown
+    draw("S4C9BL15D34BM+30,-34D34"),  // the sides of the crown
+    arc(-15, -8, 15.0, 9, 3.1416, 6.283, 0.25),  // the top edge of the band
+    arc(0, 8, 15.0, 9, 3.1416, 6.283, 0.25),  // the bottom edge of the band, where the crown meets the brim
+    arc(0, 2, 38.0, 9, 0.0, 1.2, 0.4),  // the brim behind the crown, right
+    arc(0, 0, 38.0, 9, 1.94, 6.283, 0.4),  // the brim, left and in front
+    arc(0, 0, 37.0, 9, 0.0, 1.2, 0.4),  // its inner line
+    arc(0, 0, 37.0, 9, 1.94, 6.283, 0.4),  // its inner line
+    draw("BU36P1,9BD14P1,9BD20P14,9BD12P1,9"),  // paints the top, the crown, the yellow band and the brim
+    arc(50, -19, 40.0, 15, 1.955, 3.164, 1.0),  // the front edge of the feather
+    arc(-74, -49, 60.0, 15, 5.313, 6.09, 1.0),  // the back edge of the feather
+    draw("BM+60,+12M-1,-2BM-25,+40M-2,+1BM+14,-21P15,15"),  // closes the feather at both ends and paints it white
+    arc(100, 66, 120.0, 12, 2.414, 2.723, 1.0),  // the quill of the feather
+    arc(-113, -58, 9.0, 12, 6.145, 0.695, 1.0),  // a line of the feather
+    arc(4, -8, 9.0, 12, 6.145, 0.695, 1.0),  // a line of the feather
+    arc(6, -7, 9.0, 12, 6.246, 0.681, 1.0),  // a line of the feather
+    arc(7, 19, 9.0, 12, 1.647, 2.255, 1.0),  // a line of the feather
+    ellipse(-26, 14, 5.0, 6, 0.8),  // the buckle
+    ellipse(0, 0, 3.0, 6, 0.8),  // the hole of the buckle
+    draw("BR4P6,6"),  // paints the buckle brown
+};
 
 inline constexpr ArtStep ICE_CREAM_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
 
