@@ -11,7 +11,44 @@ namespace toly {
 
 // clang-format off
 
-inline constexpr ArtStep OCTOPUS_RECIPE[] = {draw("BM+50,+50")};  // being drawn
+// O: a light green octopus: a round head with two red eyes and a smile, and eight arms, each
+// the crescent between two arcs of one centre, hanging from under the head and curling outwards
+// at their tips, four to each side. Each arm is painted on its own up to the green outline.
+inline constexpr ArtStep OCTOPUS_RECIPE[] = {
+    ellipse(50, 27, 24, 2, 0.85),  // the head
+    draw("P10,2"),  // painted light green
+    arc(-40, 13, 22, 2, 4.712389, 6.283185, 1.0),  // arm 1, its outer edge
+    arc(0, 0, 22, 2, 4.712389, 6.283185, 1.294118),  // its inner edge
+    draw("BM+17,+0U8BM+2,+11P10,2"),
+    arc(-13, 1, 22, 2, 4.712389, 6.283185, 1.0),  // arm 2, its outer edge
+    arc(0, 0, 22, 2, 4.712389, 6.283185, 1.294118),  // its inner edge
+    draw("BM+17,+0U3BM+2,+6P10,2"),
+    arc(-13, -1, 22, 2, 4.712389, 6.283185, 1.0),  // arm 3, its outer edge
+    arc(0, 0, 22, 2, 4.712389, 6.283185, 1.294118),  // its inner edge
+    draw("BM+17,+0U2BM+2,+5P10,2"),
+    arc(-13, -3, 22, 2, 4.712389, 6.283185, 1.0),  // arm 4, its outer edge
+    arc(0, 0, 22, 2, 4.712389, 6.283185, 1.294118),  // its inner edge
+    draw("BM+17,+0D0BM+2,+3P10,2"),
+    arc(26, -3, 22, 2, 3.141593, 4.712389, 1.0),  // arm 5, its outer edge
+    arc(0, 0, 22, 2, 3.141593, 4.712389, 1.294118),  // its inner edge
+    draw("BM-17,+0D0BM-3,+3P10,2"),
+    arc(26, -3, 22, 2, 3.141593, 4.712389, 1.0),  // arm 6, its outer edge
+    arc(0, 0, 22, 2, 3.141593, 4.712389, 1.294118),  // its inner edge
+    draw("BM-17,+0U2BM-3,+5P10,2"),
+    arc(26, -6, 22, 2, 3.141593, 4.712389, 1.0),  // arm 7, its outer edge
+    arc(0, 0, 22, 2, 3.141593, 4.712389, 1.294118),  // its inner edge
+    draw("BM-17,+0U3BM-3,+6P10,2"),
+    arc(26, -7, 22, 2, 3.141593, 4.712389, 1.0),  // arm 8, its outer edge
+    arc(0, 0, 22, 2, 3.141593, 4.712389, 1.294118),  // its inner edge
+    draw("BM-17,+0U12BM-3,+15P10,2"),
+    ellipse_default_aspect(-30, -18, 4, 2),  // eye
+    draw("P4,2"),  // painted red
+    ellipse(0, 0, 1, 0, 1.0),
+    ellipse_default_aspect(18, 0, 4, 2),  // eye
+    draw("P4,2"),  // painted red
+    ellipse(0, 0, 1, 0, 1.0),
+    arc(-9, 12, 5, 2, 3.141593, 6.283185, 0.6),  // smile
+};
 
 // P: a yellow pencil leaning down to the left. The eraser's top is an ellipse painted light red;
 // the half-ellipses stacked under it, one pixel lower each and every other one a pixel further
@@ -91,7 +128,46 @@ inline constexpr ArtStep TURTLE_RECIPE[] = {
     arc(1, 5, 2, 4, 3.6, 5.8, 1.0),  // mouth
 };
 
-inline constexpr ArtStep VINE_RECIPE[] = {draw("BM+50,+50")};  // being drawn
+// V: a vine climbing up the square: a brown stem of thick arcs winding left and right, ending
+// in a curl at the top, with five pointed light green leaves on alternate sides, each painted in
+// two halves on either side of its green middle vein.
+inline constexpr ArtStep VINE_RECIPE[] = {
+    arc(45, 74, 9, 6, 4.712389, 1.570796, 1.3),  // the stem, winding up
+    arc(1, 0, 9, 6, 4.712389, 1.570796, 1.3),
+    arc(1, 0, 9, 6, 4.712389, 1.570796, 1.3),
+    arc(-2, -18, 9, 6, 1.570796, 4.712389, 1.3),
+    arc(1, 0, 9, 6, 1.570796, 4.712389, 1.3),
+    arc(1, 0, 9, 6, 1.570796, 4.712389, 1.3),
+    arc(-2, -18, 9, 6, 4.712389, 1.570796, 1.3),
+    arc(1, 0, 9, 6, 4.712389, 1.570796, 1.3),
+    arc(1, 0, 9, 6, 4.712389, 1.570796, 1.3),
+    arc(-2, -18, 9, 6, 1.570796, 4.712389, 1.3),
+    arc(1, 0, 9, 6, 1.570796, 4.712389, 1.3),
+    arc(1, 0, 9, 6, 1.570796, 4.712389, 1.3),
+    arc(-6, -9, 5, 6, 0, 3.141593, 0.92),  // the curl at its top
+    arc(-2, 0, 3, 6, 3.141593, 6.283185, 0.92),
+    arc(1, 0, 2, 6, 0, 3.141593, 0.92),
+    arc(28, 78, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, right of the stem
+    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
+    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
+    draw("BM+0,+3P10,2"),
+    arc(-44, -4, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, left of the stem
+    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
+    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
+    draw("BM+0,+3P10,2"),
+    arc(44, -4, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, right of the stem
+    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
+    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
+    draw("BM+0,+3P10,2"),
+    arc(-44, -4, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, left of the stem
+    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
+    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
+    draw("BM+0,+3P10,2"),
+    arc(40, 5, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, right of the stem
+    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
+    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
+    draw("BM+0,+3P10,2"),
+};
 
 // W: a red toy wagon seen from the front corner: a box with a light red side, red inside and
 // front, outlined in light cyan, on two white wheels with grey tyres and blue hubs, a far wheel
