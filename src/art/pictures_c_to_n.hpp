@@ -165,7 +165,28 @@ inline constexpr ArtStep HAT_RECIPE[] = {
     draw("BR4P6,6"),  // paints the buckle brown
 };
 
-inline constexpr ArtStep ICE_CREAM_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+// An ice cream cone: a pink scoop on a white scoop that drips over a brown waffle
+// cone; yellow outlines and waffle lines.
+inline constexpr ArtStep ICE_CREAM_RECIPE[] = {
+    draw("S4C14BM+67,+28M-1,-4M-1,-3H3M-4,-2M-4,-2L4L4M-4,+2M-4,+2G3M-1,+3M-1,+4M+1,+4M+1,+3F3M+3,+2M+5,+2R4R4M+4,-2M+4,-2E3M+1,-3M+1,-4"),  // the top scoop
+    draw("BM+4,+24M+1,-4U2M-1,-2H2H2M-3,-1M-2,-1BL24M-2,+1M-3,+1G2G2M-1,+2D2D4"),  // the sides of the lower scoop
+    arc_default_aspect(5, 0, 5.0, 14, 3.1416, 6.283),  // a drip at the edge of the lower scoop
+    arc_default_aspect(11, 0, 5.0, 14, 3.1416, 6.283),  // a drip at the edge of the lower scoop
+    arc_default_aspect(11, 0, 5.0, 14, 3.1416, 6.283),  // a drip at the edge of the lower scoop
+    arc_default_aspect(11, 0, 5.0, 14, 3.1416, 6.283),  // a drip at the edge of the lower scoop
+    draw("C14BM-32,+4M+16,+27M+15,-27"),  // the cone
+    draw("BM-15,-28P13,14BD20P15,14BD22P6,14"),  // paints the scoops pink and white and the cone brown
+    arc_default_aspect(-38, 32, 47.0, 14, 0.646, 0.746),  // a line of the waffle
+    arc_default_aspect(-1, -13, 47.0, 14, 0.433, 0.888),  // a line of the waffle
+    arc_default_aspect(-6, -54, 47.0, 14, 5.537, 5.637),  // a line of the waffle
+    arc_default_aspect(11, 52, 47.0, 14, 0.496, 0.782),  // a line of the waffle
+    arc_default_aspect(-6, -47, 47.0, 14, 5.501, 5.787),  // a line of the waffle
+    arc_default_aspect(12, 46, 47.0, 14, 0.646, 0.746),  // a line of the waffle
+    arc_default_aspect(-6, -43, 47.0, 14, 5.396, 5.851),  // a line of the waffle
+    arc_default_aspect(-1, 8, 47.0, 14, 5.537, 5.637),  // a line of the waffle
+    ellipse_default_aspect(35, -40, 3.0, 4),  // a cherry on the top
+    draw("P4,4C6BM+1,-3M+2,-3M+3,-1"),  // paints it red, with its brown stalk
+};
 
 inline constexpr ArtStep LOCK_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
 
