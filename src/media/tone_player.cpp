@@ -9,7 +9,9 @@ bool TonePlayer::try_add(const NoteElement& element) {
   if (count_ == QUEUE_CAPACITY) return false;
   queue_[(head_ + count_) % QUEUE_CAPACITY] = element;
   ++count_;
+  if (element.kind == NoteElement::Kind::TONE) ++tones_;
   if (!sounding_) start_next_locked();
+  foreground_rule_met_ = foreground_rule_holds_locked();
   return true;
 }
 
@@ -25,11 +27,7 @@ std::size_t TonePlayer::elements_waiting() const {
 
 std::size_t TonePlayer::tones_waiting() const {
   std::lock_guard lock(mutex_);
-  std::size_t tones = 0;
-  for (std::size_t i = 0; i < count_; ++i) {
-    if (queue_[(head_ + i) % QUEUE_CAPACITY].kind == NoteElement::Kind::TONE) ++tones;
-  }
-  return tones;
+  return tones_;
 }
 
 std::uint32_t TonePlayer::ticks_left() const {
@@ -52,6 +50,7 @@ void TonePlayer::start_next_locked() {
   current_ = queue_[head_];
   head_ = (head_ + 1) % QUEUE_CAPACITY;
   --count_;
+  if (current_.kind == NoteElement::Kind::TONE) --tones_;
   left_ = std::max<std::uint32_t>(current_.duration, 1);
   sounding_ = true;
   if (listener_) listener_(ticks_, current_);
@@ -63,7 +62,18 @@ void TonePlayer::advance(std::uint32_t ticks) {
     ++ticks_;
     if (!sounding_) continue;
     if (--left_ == 0) start_next_locked();
+    if (foreground_rule_holds_locked()) foreground_rule_met_ = true;
   }
+}
+
+void TonePlayer::restart_foreground_watch() {
+  std::lock_guard lock(mutex_);
+  foreground_rule_met_ = foreground_rule_holds_locked();
+}
+
+bool TonePlayer::foreground_rule_met() const {
+  std::lock_guard lock(mutex_);
+  return foreground_rule_met_;
 }
 
 std::uint32_t TonePlayer::sounding_frequency() const {

@@ -42,6 +42,13 @@ class TonePlayer {
   std::uint32_t ticks_left() const;
   bool idle() const;
 
+  // The foreground return rule, watched by the clock itself at every tick: a device clock lets
+  // several ticks pass at once, so the game, looking now and then, could miss the one tick where
+  // it holds. True once at most one tone was waiting and at most one tick was left of the element
+  // sounding, at some moment since the last element was added or the watch was restarted.
+  void restart_foreground_watch();
+  bool foreground_rule_met() const;
+
   // Clock side. Lets `ticks` player ticks pass.
   void advance(std::uint32_t ticks);
   // The frequency the speaker sounds now, 0 when it is off.
@@ -52,11 +59,14 @@ class TonePlayer {
 
  private:
   void start_next_locked();
+  bool foreground_rule_holds_locked() const { return tones_ <= 1 && (sounding_ ? left_ : 0) <= 1; }
 
   mutable std::mutex mutex_;
   std::array<NoteElement, QUEUE_CAPACITY> queue_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
+  std::size_t tones_ = 0;  // tone elements among the count_ waiting
+  bool foreground_rule_met_ = true;
   NoteElement current_{};
   std::uint32_t left_ = 0;
   bool sounding_ = false;

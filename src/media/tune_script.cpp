@@ -192,23 +192,20 @@ std::vector<NoteElement> tune_elements(TuneState& state, std::string_view script
   return elements;
 }
 
-bool foreground_tune_released(const TonePlayer& player) {
-  // Tones waiting only ever fall while the game waits, so reading them before the ticks left
-  // means both held at the moment the ticks were read.
-  return player.tones_waiting() <= 1 && player.ticks_left() <= 1;
-}
-
 void run_tune_script(Machine& machine, std::string_view script) {
   TonePlayer& player = machine.player;
   TuneParser parser(machine.tune, script);
+  // A string that queues nothing waits on the queue as it is now, not on an earlier moment.
+  player.restart_foreground_watch();
   while (const auto element = parser.next()) {
     while (!player.try_add(*element)) {
       machine.platform->wait_until([&player] { return !player.queue_full(); });
     }
   }
   if (machine.tune.background) return;
-  if (foreground_tune_released(player)) return;
-  machine.platform->wait_until([&player] { return foreground_tune_released(player); });
+  // The player watches the rule tick by tick (from the last element added on).
+  if (player.foreground_rule_met()) return;
+  machine.platform->wait_until([&player] { return player.foreground_rule_met(); });
 }
 
 }  // namespace toly

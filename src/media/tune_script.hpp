@@ -88,8 +88,4 @@ std::vector<NoteElement> tune_elements(TuneState& state, std::string_view script
 // foreground returns as the last note begins; in the background as soon as all is queued.
 void run_tune_script(Machine& machine, std::string_view script);
 
-// The foreground return rule: at most one tone waiting and at most one tick left of the element
-// being sounded.
-bool foreground_tune_released(const TonePlayer& player);
-
 }  // namespace toly

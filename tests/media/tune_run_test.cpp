@@ -165,6 +165,39 @@ TEST_F(TuneRun, BeforeAnyMbTheRetryTuneHoldsItsCaller) {
   EXPECT_EQ(run("L6 N35 L4 N32"), 209u);
 }
 
+// A device clock lets a whole buffer of ticks pass at once.
+class BurstPlatform : public TickingPlatform {
+ public:
+  using TickingPlatform::TickingPlatform;
+  void wait_until(const std::function<bool()>& done) override {
+    while (!done()) player->advance(7);
+  }
+  TonePlayer* player = nullptr;
+};
+
+TEST(TuneRunOnADeviceClock, AForegroundStringReturnsRightAfterABurstThatPassedItsMoment) {
+  Machine machine;
+  BurstPlatform platform(machine);
+  platform.player = &machine.player;
+  run_tune_script(machine, "T70 L8 N37 N44");
+  // Bursts end at ticks 7, 14, ... 217, 224: the moment, tick 222, lies inside the last one.
+  EXPECT_EQ(machine.player.tick_count(), 224u);
+  // A string that queues nothing looks at the queue from its own start: the last tone still
+  // waits, and the gap now sounding has 30 ticks left, so it waits for the gap's last tick, 253,
+  // inside the burst that ends at 259.
+  run_tune_script(machine, "MN");
+  EXPECT_EQ(machine.player.tick_count(), 259u);
+  EXPECT_EQ(machine.player.sounding_frequency(), 784u);
+}
+
+TEST_F(TuneRun, ASettingsOnlyStringInTheForegroundWaitsForTheRuleOnTheQueueAsItIsNow) {
+  run("T70 L8 N37 N44 N46");  // returns at 222 + 254 = 476, the last tick of the second tone
+  EXPECT_EQ(machine.player.tick_count(), 476u);
+  EXPECT_EQ(run("MN T70"), 476u) << "the rule still holds: one tone waiting, one tick left";
+  machine.player.advance(1);  // the gap after the second tone: 31 ticks
+  EXPECT_EQ(run("MN T70"), 477u + 30u);
+}
+
 TEST_F(TuneRun, AnErrorStopsTheStringWithTheElementsBeforeItAlreadyQueued) {
   EXPECT_THROW(run("MB T70 L8 N37 N44 L0"), GameStop);
   ASSERT_EQ(starts.size(), 1u) << "only the first tone has started";
