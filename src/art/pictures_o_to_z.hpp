@@ -82,7 +82,32 @@ inline constexpr ArtStep PENCIL_RECIPE[] = {
     arc_default_aspect(28, -51, 3.4, 3, 3.5, 4.3),  // shine on the band
 };
 
-inline constexpr ArtStep QUEEN_RECIPE[] = {draw("BM+50,+50")};  // being drawn
+// Q: a queen seen from the front: a yellow crown with three red jewels on her grey hair, a grey
+// face with blue eyes and a red smile, a wide light cyan collar, a light blue gown and a green
+// pendant on a white chain. Every outline is bright white.
+inline constexpr ArtStep QUEEN_RECIPE[] = {
+    ellipse(50, 63, 24, 15, 0.4),  // the collar
+    draw("BM-24,+0M-14,+13D8R76U8M-14,-13BM-24,+17P9,15"),  // shoulders and gown; the gown light blue
+    draw("BM-19,-17P11,15"),  // the collar light cyan
+    draw("BM+15,-16C15D7BM+8,-7D7BM-16,-29M-2,-16M+7,+8M+4,-11M+3,+8M+3,-8M+4,+11M+7,-8M-2,+16L24"),  // the neck; the crown
+    ellipse(12, 11, 16, 15, 1.25),  // the hair
+    ellipse(0, 2, 10, 15, 1.2),  // the face
+    draw("BM+0,-21P14,15"),  // the crown yellow
+    draw("BM+0,+7P14,15"),
+    draw("BM-11,+16P7,15"),  // the hair and the face light grey
+    draw("BM+22,+0P7,15"),
+    draw("BM-11,-2P7,15"),
+    draw("BM+0,+13P7,15"),
+    ellipse(-7, -30, 1, 4, 1.0),  // jewels
+    ellipse(7, 0, 1, 4, 1.0),
+    ellipse(7, 0, 1, 4, 1.0),
+    ellipse(-10, 15, 1, 9, 1.0),  // eyes
+    ellipse(6, 0, 1, 9, 1.0),
+    arc(-3, 5, 3, 4, 3.6, 5.8, 1.0),  // a smile
+    draw("BM-6,+23C15M+6,+8M+6,-8"),  // the chain
+    ellipse(-6, 11, 3, 2, 1.2),  // the pendant
+    draw("P2,2"),
+};
 
 // R: a gold band seen from the front, five yellow circles one pixel apart, with a white
 // faceted diamond on top in a little yellow setting. No paints: the band is thick with circles.
@@ -226,7 +251,19 @@ inline constexpr ArtStep YO_YO_RECIPE[] = {
     draw("BM+19,-25C7U31"),  // the string, up out of the groove
 };
 
-inline constexpr ArtStep ZEBRA_RECIPE[] = {draw("BM+50,+50")};  // being drawn
+// Z: a zebra's head and neck in profile, looking left: a white head with two pointed ears, a
+// mane down the back of the neck, a black eye and nostril. The black stripes are long strokes
+// across the painted head and neck; where they run out over the edge the grey outline is drawn
+// again on top of them.
+inline constexpr ArtStep ZEBRA_RECIPE[] = {
+    draw("BM+24,+49C7M+12,-16M+11,-13M+4,-5M+2,-10M+6,+8M+4,-7M+3,+10M+5,+6M+8,+12M+8,+18M+4,+32L31M-3,-13M-6,-10M-8,-3M-8,+6M-8,+2M-8,-2H4U6E4M+5,-1BM+42,-33M-2,+6M+8,+12M+8,+18M+4,+32BM-44,-39P15,7"),  // head and neck; the mane; painted white
+    draw("BM+45,+15P15,7"),
+    draw("C0BM-31,-6M+42,-18BM-42,+19M+42,-18BM-42,+19M+42,-18BM-42,+25M+42,-18BM-42,+19M+42,-18BM-42,+19M+42,-18BM-42,+25M+42,-18BM-42,+19M+42,-18BM-42,+19M+42,-18BM-42,+25M+42,-18BM-42,+19M+42,-18BM-42,+19M+42,-18BM-42,+25M+42,-18BM-42,+19M+42,-18BM-42,+19M+42,-18BM-80,-41M+30,+28BM-29,-28M+30,+28BM-29,-28M+30,+28BM-26,-35M+30,+28BM-29,-28M+30,+28BM-29,-28M+30,+28BM-25,-35M+30,+28BM-29,-28M+30,+28BM-29,-28M+30,+28BM-26,-35M+30,+28BM-29,-28M+30,+28BM-29,-28M+30,+28BM-26,-35M+30,+28BM-29,-28M+30,+28BM-29,-28M+30,+28BM-49,+16C7M+12,-16M+11,-13M+4,-5M+2,-10M+6,+8M+4,-7M+3,+10M+5,+6M+8,+12M+8,+18M+4,+32L31M-3,-13M-6,-10M-8,-3M-8,+6M-8,+2M-8,-2H4U6E4M+5,-1BM+42,-33M-2,+6M+8,+12M+8,+18M+4,+32"),  // the black stripes; the outline again, over the ends of the stripes
+    ellipse_default_aspect(-36, -52, 3, 7),  // eye
+    draw("P0,7"),
+    ellipse(-27, 23, 1, 7, 1.0),  // nostril
+    draw("BM-2,+7R7"),  // mouth
+};
 
 // clang-format on
 
