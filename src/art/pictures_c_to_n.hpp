@@ -188,7 +188,19 @@ inline constexpr ArtStep ICE_CREAM_RECIPE[] = {
     draw("P4,4C6BM+1,-3M+2,-3M+3,-1"),  // paints it red, with its brown stalk
 };
 
-inline constexpr ArtStep LOCK_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+// A padlock seen from a little to the side: a blue front with a round bottom and a
+// keyhole, a brown side, a magenta top and a light red shackle; yellow outlines.
+inline constexpr ArtStep LOCK_RECIPE[] = {
+    arc_default_aspect(43, 58, 19.0, 14, 3.1416, 6.283),  // the round bottom of the lock's front
+    arc_default_aspect(9, -6, 19.0, 14, 5.12, 6.283),  // the round bottom of the side
+    draw("S4C14BM-28,+6U16R38D16BM-38,-16M+9,-6R38M-9,+6BM+9,-6D16BM-12,+15L1"),  // the front, the top and the side of the lock
+    arc_default_aspect(-11, -43, 14.0, 12, 0.0, 3.14),  // the outside of the shackle
+    arc_default_aspect(0, 0, 9.0, 12, 0.0, 3.1),  // the inside of the shackle
+    draw("C12BR14D11L5U11BL23D11R5U11"),  // the posts of the shackle
+    draw("BM+5,+26P1,14BM+23,+4P6,14BM-23,-15P5,14BM+4,-25P12,12"),  // paints the front blue, the side brown, the top magenta and the shackle light red
+    ellipse_default_aspect(-4, 40, 4.0, 14),  // the keyhole
+    draw("C14BM-2,+3M-1,+9R6M-1,-9BM-2,-3P0,14"),  // the slot of the keyhole, painted black
+};
 
 inline constexpr ArtStep MOP_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
 
