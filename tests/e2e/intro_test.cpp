@@ -124,7 +124,8 @@ TEST(IntroTest, BannerInstructionsAndNoticeAreShownAsDesigned) {
 TEST(IntroTest, KeysTypedAheadSkipBothScreensAndAnyKeyEndsAWait) {
   for (const char* keys : {"key enter enter", "key esc space", "key f1 up", "key a Z"}) {
     HeadlessRun run("intro-keys");
-    EXPECT_EQ(run.run(std::string(keys) + "\nidle\ndump notice.raw 0\n"), 3);
+    // Both waits end at once, so at one second the title tune plays with the notice on page 0.
+    EXPECT_EQ(run.run(std::string(keys) + "\nwait 1000\ndump notice.raw 0\n"), 3);
     const std::vector<unsigned char> notice = run.bytes("notice.raw");
     ASSERT_EQ(notice.size(), 64000u) << keys;
     int red = 0;

@@ -47,7 +47,7 @@ TEST_F(DrawScriptTest, MovementsAndTheirDefaults) {
            {"BM100,100 BM-0,+39", {100, 139}},
            {"BM100,100 U", {100, 99}},
            {"BM100,100 U5R", {101, 95}},
-           {"BM100,100 E3F2G1H4", {100, 100}},
+           {"BM100,100 E3F2G1H4", {100, 96}},
            {"BM100,100 NU20 R3", {103, 100}},  // "N" draws but returns
            {"BM100,100 S8 U5", {100, 90}},     // scale 8 doubles moves
            {"BM100,100 S4 L7", {93, 100}},
@@ -61,9 +61,11 @@ TEST_F(DrawScriptTest, MovementsAndTheirDefaults) {
 }
 
 TEST_F(DrawScriptTest, PenPositionsWrapAsSixteenBitValues) {
-  draw("BM32767,0 BM+1,0");
+  draw("BM9999,0 BR9999 BR9999 BR2770");
+  EXPECT_EQ(screen.pen.x, 32767);
+  draw("BR1");
   EXPECT_EQ(screen.pen.x, -32768);
-  draw("BM0,0 BU32767 BU2");
+  draw("BM0,0 BU9999 BU9999 BU9999 BU2770 BU2");
   EXPECT_EQ(screen.pen.y, 32767);
 }
 
@@ -104,11 +106,11 @@ TEST_F(DrawScriptTest, AGlyphStyleOutlineFillsInside) {
 TEST_F(DrawScriptTest, BadStringsStopWithIllegalFunctionCall) {
   for (const char* script : {"X", "Q", "C", "CR", "S0", "S256", "S", "A4", "A-1", "TA361",
                              "TA-361", "T5", "TB", "M5", "M5,", "M,5", "P1", "P1,", "U-", "U,3",
-                             "U123456", "U12345R", "BM10;,10", "M+"}) {
+                             "U123456", "U12345R", "BM10000,1", "M+"}) {
     EXPECT_EQ(stop_of([&] { draw(script); }), ErrorCode::ILLEGAL_FUNCTION_CALL) << script;
   }
   for (const char* script : {"U12345", "S255", "A3", "TA-360", "TA360", "U1234R", "C15;R",
-                             "U+5", "U++5", "R-5", "M+-5,--5", ""}) {
+                             "U+5", "U++5", "R-5", "M+-5,--5", "BM10;,10", "U1 2", ""}) {
     EXPECT_EQ(stop_of([&] { draw(script); }), std::nullopt) << script;
   }
 }
@@ -119,12 +121,15 @@ TEST_F(DrawScriptTest, TheTextModeHasNoDrawing) {
 }
 
 TEST(CommandReaderTest, NumbersAreSixteenBitWithSignsAndASemicolon) {
-  CommandReader reader("12;-7 +  +3 -+4 65535");
+  CommandReader reader("12;-7,+  +3,-+4,6 5 5 3 5");
   EXPECT_EQ(reader.read_number(), 12);
   EXPECT_EQ(reader.read_number(), -7);
+  EXPECT_EQ(reader.next(), ',');
   EXPECT_EQ(reader.read_number(), 3);
+  EXPECT_EQ(reader.next(), ',');
   EXPECT_EQ(reader.read_number(), -4);
-  EXPECT_EQ(reader.read_number(), -1);  // 65535 wraps
+  EXPECT_EQ(reader.next(), ',');
+  EXPECT_EQ(reader.read_number(), -1);  // blanks inside a number are skipped; 65535 wraps
   EXPECT_TRUE(reader.at_end());
 }
 

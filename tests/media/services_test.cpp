@@ -2,6 +2,7 @@
 
 #include "media/keyboard.hpp"
 #include "media/numbers.hpp"
+#include "media/primitives.hpp"
 #include "support/graphics_fixture.hpp"
 
 namespace toly {
@@ -20,7 +21,7 @@ TEST(RandomTest, TheSequenceStartsFromTheInitialState) {
     EXPECT_LT(a, 1.0f);
   }
   random_unit(again);
-  for (int i = 0; i < 99; ++i) random_unit(again);
+  for (int i = 0; i < 100; ++i) random_unit(again);
   EXPECT_EQ(again.x, state.x);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,10 @@ namespace toly::testing {
 class HeadlessRun {
  public:
   // `name` keeps the folders of different tests apart.
+  // The folder is also named after the running test and the process, since tests run in parallel.
   explicit HeadlessRun(const std::string& name)
-      : folder_(std::filesystem::path(::testing::TempDir()) / ("toly-" + name)) {
+      : folder_(std::filesystem::path(::testing::TempDir()) / ("toly-" + name + "-" + test_name() + "-" +
+                                                               std::to_string(::getpid()))) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -58,6 +61,11 @@ class HeadlessRun {
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
+  static std::string test_name() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+  }
+
   std::filesystem::path folder_;
 };
 
