@@ -202,7 +202,40 @@ inline constexpr ArtStep LOCK_RECIPE[] = {
     draw("C14BM-2,+3M-1,+9R6M-1,-9BM-2,-3P0,14"),  // the slot of the keyhole, painted black
 };
 
-inline constexpr ArtStep MOP_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+// A mop standing in a blue puddle, its white, grey and yellow strands spread on the
+// floor, beside a grey bucket full of water.
+inline constexpr ArtStep MOP_RECIPE[] = {
+    ellipse(34, 75, 26.0, 1, 0.3),  // the puddle on the floor
+    draw("P1,1"),  // paints the puddle blue
+    arc(2, 1, 18.0, 9, 3.6, 5.4, 0.3),  // the shine on the puddle
+    arc_default_aspect(-34, -22, 26.0, 15, 5.12, 6.053),  // a strand of the mop
+    arc_default_aspect(-11, -1, 39.0, 7, 5.453, 6.096),  // a strand of the mop
+    arc_default_aspect(-1, 5, 41.0, 15, 5.606, 6.24),  // a strand of the mop
+    arc_default_aspect(2, 5, 41.0, 7, 5.769, 0.121),  // a strand of the mop
+    arc_default_aspect(3, 6, 42.0, 15, 5.926, 0.281),  // a strand of the mop
+    arc_default_aspect(81, -3, 40.0, 7, 2.939, 3.582),  // a strand of the mop
+    arc_default_aspect(3, -6, 40.0, 15, 3.109, 3.743),  // a strand of the mop
+    arc_default_aspect(0, -5, 38.0, 7, 3.259, 3.894),  // a strand of the mop
+    arc_default_aspect(-12, 1, 24.0, 15, 3.289, 4.248),  // a strand of the mop
+    arc_default_aspect(-77, -7, 40.0, 7, 5.367, 5.994),  // a strand of the mop
+    arc_default_aspect(0, 6, 40.0, 15, 5.511, 6.154),  // a strand of the mop
+    arc_default_aspect(0, 6, 42.0, 7, 5.696, 0.044),  // a strand of the mop
+    arc_default_aspect(89, 2, 41.0, 15, 3.02, 3.656),  // a strand of the mop
+    arc_default_aspect(0, -6, 39.0, 7, 3.2, 3.837),  // a strand of the mop
+    arc_default_aspect(0, -5, 38.0, 15, 3.359, 3.991),  // a strand of the mop
+    arc_default_aspect(-71, 13, 27.0, 14, 5.908, 0.256),  // a strand of the mop
+    draw("S4C6BM+20,-13R14M+2,+7L18M+2,-7BM+7,+3P6,6"),  // the mop's head, painted brown
+    draw("C7BM-2,-4M+22,-41R3M-22,+41L3BM+12,-20P7,7"),  // the handle, painted grey
+    ellipse_default_aspect(11, -23, 3.0, 7),  // the knob at the end of the handle
+    ellipse_default_aspect(0, 0, 2.0, 15),  // its shine
+    ellipse(21, 42, 13.0, 15, 0.3),  // the rim of the bucket
+    ellipse(0, 0, 12.0, 15, 0.3),  // the inside of the rim
+    draw("C15BL13M+2,+28BM+24,-28M-2,+28"),  // the sides of the bucket
+    arc(-11, 0, 11.0, 15, 3.1416, 6.283, 0.3),  // the bottom of the bucket
+    draw("BU13P7,15BU15P9,15"),  // paints the bucket grey and its water light blue
+    arc(0, 0, 10.0, 5, 0.5, 2.6, 0.3),  // a ripple on the water
+    arc(0, 0, 15.0, 6, 0.35, 2.79, 1.0),  // the bucket's handle
+};
 
 inline constexpr ArtStep NAIL_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
 
