@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
+#include <cstring>
 
 #include "media/errors.hpp"
 
@@ -285,86 +285,88 @@ struct FillRequest {
   int direction;  // -1 up, +1 down
 };
 
+// The span fill, working on whole rows of the written page.
 class SpanFill {
  public:
-  SpanFill(Screen& screen, int fill, int border) : screen_(screen), fill_(fill), border_(border) {}
+  SpanFill(Screen& screen, int fill, int border)
+      : page_(screen.written().data()),
+        fill_(static_cast<std::uint8_t>(fill)),
+        border_(static_cast<std::uint8_t>(border)) {}
 
   void run(Point seed) {
+    const std::uint8_t* row = row_at(seed.y);
     int left = seed.x;
-    int right = seed.x;
-    while (left > 0 && !is_border(left - 1, seed.y)) --left;
-    while (right < LAST_X && !is_border(right + 1, seed.y)) ++right;
+    while (left > 0 && row[left - 1] != border_) --left;
+    const int right = span_end(row, seed.x);
     paint(seed.y, left, right);
-    const FillRequest up{seed.y, left, right - left + 1, -1};
-    examine(up);
-    push({seed.y, left, right - left + 1, +1});
-    while (!queue_.empty()) {
-      const FillRequest request = queue_.front();
-      queue_.pop_front();
-      examine(request);
-    }
+    examine({seed.y, left, right - left + 1, -1});  // the row above at once
+    push({seed.y, left, right - left + 1, +1});     // the row below through the queue
+    while (head_ < queue_.size()) examine(queue_[head_++]);
   }
 
  private:
-  bool is_border(int x, int y) const { return screen_.pixel(x, y) == border_; }
+  std::uint8_t* row_at(int y) { return page_ + static_cast<std::ptrdiff_t>(y) * SCREEN_WIDTH; }
+
+  // The last column of the span that runs right from x (x itself is not the border colour).
+  int span_end(const std::uint8_t* row, int x) const {
+    const void* border = std::memchr(row + x, border_, static_cast<std::size_t>(SCREEN_WIDTH - x));
+    return border ? static_cast<int>(static_cast<const std::uint8_t*>(border) - row) - 1 : LAST_X;
+  }
 
   // Fills columns left..right of a row; true when any pixel had another colour than the fill.
-  bool paint(int row, int left, int right) {
+  bool paint(int y, int left, int right) {
+    std::uint8_t* row = row_at(y);
     bool changed = false;
-    for (int x = left; x <= right; ++x) {
-      if (screen_.pixel(x, row) != fill_) {
-        changed = true;
-        screen_.set_pixel(x, row, fill_);
-      }
-    }
+    for (int x = left; x <= right; ++x) changed |= row[x] != fill_;
+    std::fill(row + left, row + right + 1, fill_);
     return changed;
   }
 
-  bool differs(int row, int left, int right) const {
-    for (int x = left; x <= right; ++x) {
-      if (screen_.pixel(x, row) != fill_) return true;
-    }
-    return false;
+  bool differs(int y, int left, int right) {
+    const std::uint8_t* row = row_at(y);
+    bool different = false;
+    for (int x = left; x <= right; ++x) different |= row[x] != fill_;
+    return different;
   }
 
   void push(const FillRequest& request) {
-    if (queue_.size() >= FILL_QUEUE_REQUESTS) stop_with_error(ErrorCode::OUT_OF_MEMORY);
+    if (queue_.size() - head_ >= FILL_QUEUE_REQUESTS) stop_with_error(ErrorCode::OUT_OF_MEMORY);
     queue_.push_back(request);
   }
 
   void examine(const FillRequest& request) {
-    const int row = request.row + request.direction;
-    if (row < 0 || row > LAST_Y) return;
+    const int y = request.row + request.direction;
+    if (y < 0 || y > LAST_Y) return;
+    const std::uint8_t* row = row_at(y);
     const int first = request.first_column;
     const int last = request.first_column + request.length - 1;
     int x = first;
     bool first_span = true;
     while (x <= last) {
-      if (is_border(x, row)) {
+      if (row[x] == border_) {
         ++x;
         continue;
       }
       int left = x;
-      int right = x;
-      while (left > 0 && !is_border(left - 1, row)) --left;
-      while (right < LAST_X && !is_border(right + 1, row)) ++right;
-      const bool left_part_changed = first_span && first - left > 1 && differs(row, left, first - 1);
+      while (left > 0 && row[left - 1] != border_) --left;
+      const int right = span_end(row, x);
+      // Pockets reached from one side are filled back towards the other.
+      const bool left_part_changed = first_span && first - left > 1 && differs(y, left, first - 1);
       const bool last_span = right + 1 >= last;
-      const bool right_part_changed = last_span && right - last > 1 && differs(row, last + 1, right);
-      if (paint(row, left, right)) {
-        push({row, left, right - left + 1, request.direction});
-      }
-      if (left_part_changed) push({row, left, first - left, -request.direction});
-      if (right_part_changed) push({row, last + 1, right - last, -request.direction});
+      const bool right_part_changed = last_span && right - last > 1 && differs(y, last + 1, right);
+      if (paint(y, left, right)) push({y, left, right - left + 1, request.direction});
+      if (left_part_changed) push({y, left, first - left, -request.direction});
+      if (right_part_changed) push({y, last + 1, right - last, -request.direction});
       first_span = false;
       x = right + 2;
     }
   }
 
-  Screen& screen_;
-  int fill_;
-  int border_;
-  std::deque<FillRequest> queue_;
+  std::uint8_t* page_;
+  std::uint8_t fill_;
+  std::uint8_t border_;
+  std::vector<FillRequest> queue_;
+  std::size_t head_ = 0;
 };
 
 int paint_colour(int colour) {
