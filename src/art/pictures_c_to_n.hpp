@@ -237,7 +237,19 @@ inline constexpr ArtStep MOP_RECIPE[] = {
     arc(0, 0, 15.0, 6, 0.35, 2.79, 1.0),  // the bucket's handle
 };
 
-inline constexpr ArtStep NAIL_RECIPE[] = {draw("BM+50,+50")};  // still to be drawn
+// A big nail standing on its point: a flat round head, rings under it, a long
+// shank and a sharp point; light grey with light cyan outlines.
+inline constexpr ArtStep NAIL_RECIPE[] = {
+    ellipse(50, 12, 18.0, 11, 0.3),  // the flat top of the head
+    arc(0, 3, 18.0, 11, 3.1416, 6.283, 0.3),  // the head's edge
+    arc(0, 3, 18.0, 11, 3.1416, 6.283, 0.3),  // the underside of the head
+    draw("S4C11BM-18,-6D6BM+36,-6D6BM-23,+5D41M+5,+19M+5,-19U41"),  // the sides of the head, the shank and the point
+    draw("BM-5,-11P7,11BD7P7,11BD3P7,11BD28P7,11"),  // paints the head and the shank grey
+    arc(0, -22, 4.0, 11, 3.1416, 6.283, 0.6),  // a ring on the shank
+    arc(0, 4, 4.0, 11, 3.1416, 6.283, 0.6),  // a ring on the shank
+    arc(0, 4, 4.0, 11, 3.1416, 6.283, 0.6),  // a ring on the shank
+    draw("C15BM-3,+4D24M+2,+10BM-9,-63M+14,-2"),  // the shine on the shank and on the head
+};
 
 // clang-format on
 
