@@ -301,7 +301,10 @@ class SpanFill {
     paint(seed.y, left, right);
     examine({seed.y, left, right - left + 1, -1});  // the row above at once
     push({seed.y, left, right - left + 1, +1});     // the row below through the queue
-    while (head_ < queue_.size()) examine(queue_[head_++]);
+    while (head_ < queue_.size()) {
+      const FillRequest request = queue_[head_++];  // a copy: examining queues more requests
+      examine(request);
+    }
   }
 
  private:
