@@ -1,6 +1,7 @@
 #include "media/primitives.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -291,7 +292,9 @@ class SpanFill {
   SpanFill(Screen& screen, int fill, int border)
       : page_(screen.written().data()),
         fill_(static_cast<std::uint8_t>(fill)),
-        border_(static_cast<std::uint8_t>(border)) {}
+        border_(static_cast<std::uint8_t>(border)) {
+    fill_row_.fill(fill_);
+  }
 
   void run(Point seed) {
     const std::uint8_t* row = row_at(seed.y);
@@ -318,18 +321,13 @@ class SpanFill {
 
   // Fills columns left..right of a row; true when any pixel had another colour than the fill.
   bool paint(int y, int left, int right) {
-    std::uint8_t* row = row_at(y);
-    bool changed = false;
-    for (int x = left; x <= right; ++x) changed |= row[x] != fill_;
-    std::fill(row + left, row + right + 1, fill_);
+    const bool changed = differs(y, left, right);
+    std::memset(row_at(y) + left, fill_, static_cast<std::size_t>(right - left + 1));
     return changed;
   }
 
   bool differs(int y, int left, int right) {
-    const std::uint8_t* row = row_at(y);
-    bool different = false;
-    for (int x = left; x <= right; ++x) different |= row[x] != fill_;
-    return different;
+    return std::memcmp(row_at(y) + left, fill_row_.data(), static_cast<std::size_t>(right - left + 1)) != 0;
   }
 
   void push(const FillRequest& request) {
@@ -368,6 +366,7 @@ class SpanFill {
   std::uint8_t* page_;
   std::uint8_t fill_;
   std::uint8_t border_;
+  std::array<std::uint8_t, SCREEN_WIDTH> fill_row_;  // a whole row of the fill colour, to compare with
   std::vector<FillRequest> queue_;
   std::size_t head_ = 0;
 };
