@@ -19,28 +19,28 @@ inline constexpr ArtStep OCTOPUS_RECIPE[] = {
     draw("P10,2"),  // painted light green
     arc(-40, 13, 22, 2, 4.712389, 6.283185, 1.0),  // arm 1, its outer edge
     arc(0, 0, 22, 2, 4.712389, 6.283185, 1.294118),  // its inner edge
-    draw("BM+17,+0U8BM+2,+11P10,2"),
+    draw("BM+17,+0U8BM+2,+11P10,2"),  // closes its root against the head
     arc(-13, 1, 22, 2, 4.712389, 6.283185, 1.0),  // arm 2, its outer edge
     arc(0, 0, 22, 2, 4.712389, 6.283185, 1.294118),  // its inner edge
-    draw("BM+17,+0U3BM+2,+6P10,2"),
+    draw("BM+17,+0U3BM+2,+6P10,2"),  // closes its root against the head
     arc(-13, -1, 22, 2, 4.712389, 6.283185, 1.0),  // arm 3, its outer edge
     arc(0, 0, 22, 2, 4.712389, 6.283185, 1.294118),  // its inner edge
-    draw("BM+17,+0U2BM+2,+5P10,2"),
+    draw("BM+17,+0U2BM+2,+5P10,2"),  // closes its root against the head
     arc(-13, -3, 22, 2, 4.712389, 6.283185, 1.0),  // arm 4, its outer edge
     arc(0, 0, 22, 2, 4.712389, 6.283185, 1.294118),  // its inner edge
-    draw("BM+17,+0D0BM+2,+3P10,2"),
+    draw("BM+17,+0BM+2,+3P10,2"),  // closes its root against the head
     arc(26, -3, 22, 2, 3.141593, 4.712389, 1.0),  // arm 5, its outer edge
     arc(0, 0, 22, 2, 3.141593, 4.712389, 1.294118),  // its inner edge
-    draw("BM-17,+0D0BM-3,+3P10,2"),
+    draw("BM-17,+0BM-3,+3P10,2"),  // closes its root against the head
     arc(26, -3, 22, 2, 3.141593, 4.712389, 1.0),  // arm 6, its outer edge
     arc(0, 0, 22, 2, 3.141593, 4.712389, 1.294118),  // its inner edge
-    draw("BM-17,+0U2BM-3,+5P10,2"),
+    draw("BM-17,+0U2BM-3,+5P10,2"),  // closes its root against the head
     arc(26, -6, 22, 2, 3.141593, 4.712389, 1.0),  // arm 7, its outer edge
     arc(0, 0, 22, 2, 3.141593, 4.712389, 1.294118),  // its inner edge
-    draw("BM-17,+0U3BM-3,+6P10,2"),
+    draw("BM-17,+0U3BM-3,+6P10,2"),  // closes its root against the head
     arc(26, -7, 22, 2, 3.141593, 4.712389, 1.0),  // arm 8, its outer edge
     arc(0, 0, 22, 2, 3.141593, 4.712389, 1.294118),  // its inner edge
-    draw("BM-17,+0U12BM-3,+15P10,2"),
+    draw("BM-17,+0U12BM-3,+15P10,2"),  // closes its root against the head
     ellipse_default_aspect(-30, -18, 4, 2),  // eye
     draw("P4,2"),  // painted red
     ellipse(0, 0, 1, 0, 1.0),
