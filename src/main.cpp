@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
         script = toly::parse_key_script(text);
       }
       auto backend = std::make_unique<toly::HeadlessPlatform>(
-          machine, std::move(script), toly::HeadlessOptions{options.audio_log_path, options.wav_path});
+          machine, std::move(script),
+          toly::HeadlessOptions{options.audio_log_path, options.wav_path});
       headless = backend.get();
       platform = std::move(backend);
     } catch (const toly::ScriptError& error) {
@@ -157,7 +158,8 @@ int main(int argc, char** argv) {
   } else {
 #ifdef TOLY_HAVE_SDL
     platform = toly::make_sdl_platform(
-        machine, toly::SdlOptions{options.window, toly::AudioOptions{options.mute, options.volume}});
+        machine,
+        toly::SdlOptions{options.window, toly::AudioOptions{options.mute, options.volume}});
     if (!platform) return 1;
 #else
     std::fprintf(stderr, "toly: this build has no window; use --headless\n");

@@ -42,7 +42,9 @@ std::string banner_middle_row() {
   return row;
 }
 
-void print_line(Screen& screen, std::string_view text) { print_text(screen, text, true); }
+void print_line(Screen& screen, std::string_view text) {
+  print_text(screen, text, true);
+}
 
 void show_banner(Screen& screen) {
   std::string date_row = banner_middle_row();

@@ -37,11 +37,12 @@ constexpr ArtStep arc_default_aspect(int dx, int dy, double radius, int colour, 
 }
 // A whole ellipse, with an aspect or the screen's default one.
 constexpr ArtStep ellipse(int dx, int dy, double radius, int colour, double aspect) {
-  return ArtStep{ArtStep::Kind::ARC, dx, dy, radius, colour, std::nullopt, std::nullopt, aspect, {}};
+  return ArtStep{ArtStep::Kind::ARC, dx,           dy,     radius, colour,
+                 std::nullopt,       std::nullopt, aspect, {}};
 }
 constexpr ArtStep ellipse_default_aspect(int dx, int dy, double radius, int colour) {
-  return ArtStep{ArtStep::Kind::ARC,  dx, dy, radius, colour, std::nullopt, std::nullopt,
-                 std::nullopt, {}};
+  return ArtStep{ArtStep::Kind::ARC, dx,           dy,           radius, colour,
+                 std::nullopt,       std::nullopt, std::nullopt, {}};
 }
 constexpr ArtStep draw(std::string_view script) {
   return ArtStep{ArtStep::Kind::DRAW, 0, 0, 0, 0, std::nullopt, std::nullopt, std::nullopt, script};

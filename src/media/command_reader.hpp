@@ -43,6 +43,8 @@ class CommandReader {
 };
 
 // Upper-cases one command character the way both languages do: codes 96 and above lose 32.
-constexpr int command_character(unsigned char raw) { return raw >= 96 ? raw - 32 : raw; }
+constexpr int command_character(unsigned char raw) {
+  return raw >= 96 ? raw - 32 : raw;
+}
 
 }  // namespace toly

@@ -14,10 +14,14 @@ void require(bool condition) {
   if (!condition) stop_with_error(ErrorCode::ILLEGAL_FUNCTION_CALL);
 }
 
-int16_t wrap16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
+int16_t wrap16(int value) {
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
 
 // A colour number as the language takes it: its low 8 bits, above 15 counting as 15.
-int colour_number(int16_t value) { return std::min(value & 0xFF, 15); }
+int colour_number(int16_t value) {
+  return std::min(value & 0xFF, 15);
+}
 
 class DrawRun {
  public:
@@ -44,18 +48,41 @@ class DrawRun {
     switch (command) {
       case ';':
         return;  // a separator between commands
-      case 'U': return relative_move(0, -optional_number());
-      case 'D': return relative_move(0, optional_number());
-      case 'L': return relative_move(-optional_number(), 0);
-      case 'R': return relative_move(optional_number(), 0);
-      case 'E': { const int n = optional_number(); return relative_move(n, -n); }
-      case 'F': { const int n = optional_number(); return relative_move(n, n); }
-      case 'G': { const int n = optional_number(); return relative_move(-n, n); }
-      case 'H': { const int n = optional_number(); return relative_move(-n, -n); }
-      case 'M': return move_command();
-      case 'B': move_only_ = true; return;
-      case 'N': return_after_ = true; return;
-      case 'C': screen_.drawing_colour = colour_number(reader_.read_number()); return;
+      case 'U':
+        return relative_move(0, -optional_number());
+      case 'D':
+        return relative_move(0, optional_number());
+      case 'L':
+        return relative_move(-optional_number(), 0);
+      case 'R':
+        return relative_move(optional_number(), 0);
+      case 'E': {
+        const int n = optional_number();
+        return relative_move(n, -n);
+      }
+      case 'F': {
+        const int n = optional_number();
+        return relative_move(n, n);
+      }
+      case 'G': {
+        const int n = optional_number();
+        return relative_move(-n, n);
+      }
+      case 'H': {
+        const int n = optional_number();
+        return relative_move(-n, -n);
+      }
+      case 'M':
+        return move_command();
+      case 'B':
+        move_only_ = true;
+        return;
+      case 'N':
+        return_after_ = true;
+        return;
+      case 'C':
+        screen_.drawing_colour = colour_number(reader_.read_number());
+        return;
       case 'S': {
         const int scale = reader_.read_number();
         require(scale >= 1 && scale <= 255);
@@ -139,6 +166,8 @@ class DrawRun {
 
 }  // namespace
 
-void run_draw_script(Screen& screen, std::string_view script) { DrawRun(screen, script).run(); }
+void run_draw_script(Screen& screen, std::string_view script) {
+  DrawRun(screen, script).run();
+}
 
 }  // namespace toly

@@ -14,8 +14,12 @@ std::string_view error_message(ErrorCode code) {
   return "Illegal function call";
 }
 
-const char* GameStop::what() const noexcept { return error_message(code_).data(); }
+const char* GameStop::what() const noexcept {
+  return error_message(code_).data();
+}
 
-void stop_with_error(ErrorCode code) { throw GameStop(code); }
+void stop_with_error(ErrorCode code) {
+  throw GameStop(code);
+}
 
 }  // namespace toly

@@ -40,7 +40,8 @@ std::string read_key(Machine& machine) {
   if (key->character != 0) return std::string(1, static_cast<char>(key->character));
   const int function_key = key->scan_code - scan::F1 + 1;
   if (function_key >= 1 && function_key <= SOFT_KEY_COUNT) {
-    const std::string& text = machine.screen.soft_key_text[static_cast<std::size_t>(function_key - 1)];
+    const std::string& text =
+        machine.screen.soft_key_text[static_cast<std::size_t>(function_key - 1)];
     if (!text.empty()) {
       keyboard.soft_key_pending = text.substr(1);
       return text.substr(0, 1);
@@ -115,7 +116,8 @@ class LineEditor {
     }
     machine_.keyboard.line_input_active = false;
     machine_.screen.cursor = cell_after(machine_.screen, start_, line_.size());
-    if (machine_.screen.cursor.row > TEXT_WINDOW_ROWS) machine_.screen.cursor = {TEXT_WINDOW_ROWS, 1};
+    if (machine_.screen.cursor.row > TEXT_WINDOW_ROWS)
+      machine_.screen.cursor = {TEXT_WINDOW_ROWS, 1};
     print_text(machine_.screen, "", true);
     return line_;
   }
@@ -162,18 +164,29 @@ class LineEditor {
 
   void extended(unsigned char scan_code) {
     switch (scan_code) {
-      case scan::LEFT: if (position_ > 0) --position_; break;
-      case scan::RIGHT: if (position_ < line_.size()) ++position_; break;
-      case scan::HOME: position_ = 0; break;
-      case scan::END: position_ = line_.size(); break;
-      case scan::INSERT: insert_ = !insert_; break;
+      case scan::LEFT:
+        if (position_ > 0) --position_;
+        break;
+      case scan::RIGHT:
+        if (position_ < line_.size()) ++position_;
+        break;
+      case scan::HOME:
+        position_ = 0;
+        break;
+      case scan::END:
+        position_ = line_.size();
+        break;
+      case scan::INSERT:
+        insert_ = !insert_;
+        break;
       case scan::DELETE:
         if (position_ < line_.size()) {
           line_.erase(position_, 1);
           redraw(1);
         }
         break;
-      default: break;
+      default:
+        break;
     }
     show_cursor();
   }

@@ -111,7 +111,8 @@ AspectFraction aspect_fraction(double aspect) {
 std::int64_t arc_position(double angle, std::int64_t q) {
   require(std::isfinite(angle));
   require(static_cast<float>(std::fabs(angle)) <= 6.2831855f);
-  return static_cast<std::int64_t>(std::nearbyint(std::fabs(angle) * (4.0 / M_PI) * static_cast<double>(q)));
+  return static_cast<std::int64_t>(
+      std::nearbyint(std::fabs(angle) * (4.0 / M_PI) * static_cast<double>(q)));
 }
 
 struct CurvePoint {
@@ -255,7 +256,8 @@ void draw_ellipse(Screen& screen, Point centre, double radius, int colour, ArcAn
     const CurvePoint* first = nullptr;
     const CurvePoint* last = nullptr;
     for (const CurvePoint& point : spoke_candidates) {
-      if (!first || distance(start, point.position) < distance(start, first->position)) first = &point;
+      if (!first || distance(start, point.position) < distance(start, first->position))
+        first = &point;
       if (!last || distance(point.position, end) < distance(last->position, end)) last = &point;
     }
     for (const CurvePoint& point : spoke_candidates) {
@@ -327,7 +329,8 @@ class SpanFill {
   }
 
   bool differs(int y, int left, int right) {
-    return std::memcmp(row_at(y) + left, fill_row_.data(), static_cast<std::size_t>(right - left + 1)) != 0;
+    return std::memcmp(row_at(y) + left, fill_row_.data(),
+                       static_cast<std::size_t>(right - left + 1)) != 0;
   }
 
   void push(const FillRequest& request) {
@@ -366,7 +369,8 @@ class SpanFill {
   std::uint8_t* page_;
   std::uint8_t fill_;
   std::uint8_t border_;
-  std::array<std::uint8_t, SCREEN_WIDTH> fill_row_;  // a whole row of the fill colour, to compare with
+  std::array<std::uint8_t, SCREEN_WIDTH>
+      fill_row_;  // a whole row of the fill colour, to compare with
   std::vector<FillRequest> queue_;
   std::size_t head_ = 0;
 };
@@ -376,7 +380,9 @@ int paint_colour(int colour) {
   return std::min(colour, 15);
 }
 
-void require_inside(Point point) { require(Screen::inside(point.x, point.y)); }
+void require_inside(Point point) {
+  require(Screen::inside(point.x, point.y));
+}
 
 }  // namespace
 
@@ -416,10 +422,12 @@ void put_block(Screen& screen, Point top_left, const BlockImage& image, BlockAct
   require_inside({top_left.x + image.width - 1, top_left.y + image.height - 1});
   auto& page = screen.written();
   for (int y = 0; y < image.height; ++y) {
-    std::uint8_t* line = &page[static_cast<std::size_t>((top_left.y + y) * SCREEN_WIDTH + top_left.x)];
+    std::uint8_t* line =
+        &page[static_cast<std::size_t>((top_left.y + y) * SCREEN_WIDTH + top_left.x)];
     const std::uint8_t* source = &image.pixels[static_cast<std::size_t>(y * image.width)];
     for (int x = 0; x < image.width; ++x) {
-      line[x] = action == BlockAction::XOR ? static_cast<std::uint8_t>(line[x] ^ source[x]) : source[x];
+      line[x] =
+          action == BlockAction::XOR ? static_cast<std::uint8_t>(line[x] ^ source[x]) : source[x];
     }
   }
   screen.pen = pen_at(top_left);

@@ -9,10 +9,22 @@ namespace toly {
 namespace {
 
 constexpr std::array<Rgb, 16> STANDARD_COLOURS = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
 }};
 
 // Colour number n shows display code n for 0..7 and n + 8 (intensity bit 4) for 8..15.
@@ -28,7 +40,9 @@ void reset_palette(Screen& screen) {
   for (int n = 0; n < 16; ++n) screen.palette[static_cast<std::size_t>(n)] = display_code_of(n);
 }
 
-TextCell blank_cell(uint8_t attribute) { return TextCell{' ', attribute}; }
+TextCell blank_cell(uint8_t attribute) {
+  return TextCell{' ', attribute};
+}
 
 void scroll_text_window(Screen& screen) {
   if (screen.mode == ScreenMode::TEXT_80X25) {
@@ -130,8 +144,10 @@ void set_colour(Screen& screen, int foreground) {
   const int limit = screen.mode == ScreenMode::TEXT_80X25 ? 31 : 15;
   require(foreground >= 0 && foreground <= limit);
   screen.foreground = foreground;
-  if (screen.mode == ScreenMode::GRAPHICS_320X200) screen.text_colour = foreground;
-  else screen.text_colour = foreground % 16;
+  if (screen.mode == ScreenMode::GRAPHICS_320X200)
+    screen.text_colour = foreground;
+  else
+    screen.text_colour = foreground % 16;
 }
 
 void set_colour(Screen& screen, int foreground, int background) {

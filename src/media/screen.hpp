@@ -92,7 +92,8 @@ struct Screen {
   }
   // Pixel access on the written page; points outside the screen are clipped.
   void set_pixel(int x, int y, int colour) {
-    if (inside(x, y)) written()[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] = static_cast<uint8_t>(colour);
+    if (inside(x, y))
+      written()[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] = static_cast<uint8_t>(colour);
   }
   int pixel(int x, int y) const {
     return inside(x, y) ? written()[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] : 0;

@@ -17,17 +17,25 @@ constexpr std::uint32_t HUNDREDTHS_PER_DAY = 24u * 60u * 60u * 100u;
 const std::map<std::string, KeyPress>& named_keys() {
   static const std::map<std::string, KeyPress> keys = [] {
     std::map<std::string, KeyPress> names = {
-        {"enter", KeyPress::ordinary(13)},      {"esc", KeyPress::ordinary(27)},
-        {"space", KeyPress::ordinary(32)},      {"tab", KeyPress::ordinary(9)},
-        {"backspace", KeyPress::ordinary(8)},   {"up", KeyPress::extended(scan::UP)},
-        {"down", KeyPress::extended(scan::DOWN)}, {"left", KeyPress::extended(scan::LEFT)},
-        {"right", KeyPress::extended(scan::RIGHT)}, {"home", KeyPress::extended(scan::HOME)},
-        {"end", KeyPress::extended(scan::END)}, {"pgup", KeyPress::extended(scan::PAGE_UP)},
-        {"pgdn", KeyPress::extended(scan::PAGE_DOWN)}, {"ins", KeyPress::extended(scan::INSERT)},
+        {"enter", KeyPress::ordinary(13)},
+        {"esc", KeyPress::ordinary(27)},
+        {"space", KeyPress::ordinary(32)},
+        {"tab", KeyPress::ordinary(9)},
+        {"backspace", KeyPress::ordinary(8)},
+        {"up", KeyPress::extended(scan::UP)},
+        {"down", KeyPress::extended(scan::DOWN)},
+        {"left", KeyPress::extended(scan::LEFT)},
+        {"right", KeyPress::extended(scan::RIGHT)},
+        {"home", KeyPress::extended(scan::HOME)},
+        {"end", KeyPress::extended(scan::END)},
+        {"pgup", KeyPress::extended(scan::PAGE_UP)},
+        {"pgdn", KeyPress::extended(scan::PAGE_DOWN)},
+        {"ins", KeyPress::extended(scan::INSERT)},
         {"del", KeyPress::extended(scan::DELETE)},
     };
     for (int n = 1; n <= 10; ++n) {
-      names["f" + std::to_string(n)] = KeyPress::extended(static_cast<std::uint8_t>(scan::F1 + n - 1));
+      names["f" + std::to_string(n)] =
+          KeyPress::extended(static_cast<std::uint8_t>(scan::F1 + n - 1));
     }
     return names;
   }();
@@ -59,8 +67,8 @@ bool parse_unsigned(const std::string& text, std::uint64_t limit, std::uint64_t&
 bool parse_clock(const std::string& text, std::uint32_t& hundredths) {
   unsigned hours = 0, minutes = 0, seconds = 0, parts = 0;
   char tail = 0;
-  if (text.size() != 11 ||
-      std::sscanf(text.c_str(), "%2u:%2u:%2u.%2u%c", &hours, &minutes, &seconds, &parts, &tail) != 4) {
+  if (text.size() != 11 || std::sscanf(text.c_str(), "%2u:%2u:%2u.%2u%c", &hours, &minutes,
+                                       &seconds, &parts, &tail) != 4) {
     return false;
   }
   if (hours > 23 || minutes > 59 || seconds > 59 || parts > 99) return false;
@@ -77,7 +85,8 @@ ScriptCommand parse_line(const std::string& line, int number) {
     command.kind = ScriptCommand::Kind::KEYS;
     const std::string text = line.size() > 5 ? line.substr(5) : std::string();
     if (line.size() > 4 && line[4] != ' ') bad_line(number, "unknown command \"" + verb + "\"");
-    for (const char c : text) command.keys.push_back(KeyPress::ordinary(static_cast<std::uint8_t>(c)));
+    for (const char c : text)
+      command.keys.push_back(KeyPress::ordinary(static_cast<std::uint8_t>(c)));
     return command;
   }
   if (verb == "key") {
@@ -115,7 +124,8 @@ ScriptCommand parse_line(const std::string& line, int number) {
     command.path = words[1];
     if (words.size() == 3) {
       std::uint64_t page = 0;
-      if (!parse_unsigned(words[2], PAGE_COUNT - 1, page)) bad_line(number, "no such page " + words[2]);
+      if (!parse_unsigned(words[2], PAGE_COUNT - 1, page))
+        bad_line(number, "no such page " + words[2]);
       command.page = static_cast<int>(page);
     }
     return command;
@@ -175,9 +185,13 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> 
   }
 }
 
-HeadlessPlatform::~HeadlessPlatform() { machine_.player.set_start_listener(nullptr); }
+HeadlessPlatform::~HeadlessPlatform() {
+  machine_.player.set_start_listener(nullptr);
+}
 
-void HeadlessPlatform::start() { run_commands(); }
+void HeadlessPlatform::start() {
+  run_commands();
+}
 
 // The one place where virtual time passes: the player runs on it too.
 void HeadlessPlatform::advance_clock(std::uint32_t ticks) {
@@ -287,19 +301,24 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
       command.page ? screen.pages[static_cast<std::size_t>(*command.page)] : screen.shown();
   bool written = false;
   if (command.kind == ScriptCommand::Kind::SHOT) {
-    written = text ? write_rgb_png(command.path, TEXT_COLUMNS * 8, TEXT_ROWS * 8, text_rgb(screen.text))
-                   : write_rgb_png(command.path, SCREEN_WIDTH, SCREEN_HEIGHT, page_rgb(page, screen.palette));
+    written =
+        text ? write_rgb_png(command.path, TEXT_COLUMNS * 8, TEXT_ROWS * 8, text_rgb(screen.text))
+             : write_rgb_png(command.path, SCREEN_WIDTH, SCREEN_HEIGHT,
+                             page_rgb(page, screen.palette));
   } else {
     std::ofstream out(command.path, std::ios::binary | std::ios::trunc);
     if (text) {
-      for (const TextCell& cell : screen.text) out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
+      for (const TextCell& cell : screen.text)
+        out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
     } else {
-      out.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+      out.write(reinterpret_cast<const char*>(page.data()),
+                static_cast<std::streamsize>(page.size()));
     }
     written = static_cast<bool>(out.flush());
   }
   if (!written) {
-    std::fprintf(stderr, "toly: script line %d: cannot write %s\n", command.line, command.path.c_str());
+    std::fprintf(stderr, "toly: script line %d: cannot write %s\n", command.line,
+                 command.path.c_str());
     finish();
     throw ProgramEnd{2};
   }

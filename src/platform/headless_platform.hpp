@@ -22,12 +22,12 @@ struct ScriptCommand {
   enum class Kind { KEYS, WAIT, IDLE, SHOT, DUMP, CLOCK, FREEZE };
   Kind kind = Kind::IDLE;
   int line = 0;
-  std::vector<KeyPress> keys;       // KEYS
-  std::uint64_t ticks = 0;          // WAIT
-  std::string path;                 // SHOT, DUMP
-  std::optional<int> page;          // SHOT, DUMP
-  std::uint32_t hundredths = 0;     // CLOCK
-  bool on = false;                  // FREEZE
+  std::vector<KeyPress> keys;    // KEYS
+  std::uint64_t ticks = 0;       // WAIT
+  std::string path;              // SHOT, DUMP
+  std::optional<int> page;       // SHOT, DUMP
+  std::uint32_t hundredths = 0;  // CLOCK
+  bool on = false;               // FREEZE
 };
 
 // A script that cannot be run: names the line and what is wrong with it.

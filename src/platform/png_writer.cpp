@@ -11,7 +11,8 @@ namespace toly {
 
 bool write_rgb_png(const std::string& path, int width, int height,
                    const std::vector<std::uint8_t>& rgb) {
-  if (rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) return false;
+  if (rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+    return false;
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -27,14 +28,16 @@ bool write_rgb_png(const std::string& path, int width, int height,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
+    png_write_row(png,
+                  rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fflush(file.get()) == 0;
 }
 
-std::vector<std::uint8_t> page_rgb(const GraphicsPage& page, const std::array<std::uint8_t, 16>& palette) {
+std::vector<std::uint8_t> page_rgb(const GraphicsPage& page,
+                                   const std::array<std::uint8_t, 16>& palette) {
   std::vector<std::uint8_t> rgb;
   rgb.reserve(page.size() * 3);
   for (const std::uint8_t colour : page) {
@@ -56,8 +59,9 @@ std::vector<std::uint8_t> text_rgb(const TextPage& text) {
       for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
           const Rgb colour = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? ink : paper;
-          const std::size_t at =
-              (static_cast<std::size_t>(row * 8 + y) * WIDTH + static_cast<std::size_t>(column * 8 + x)) * 3;
+          const std::size_t at = (static_cast<std::size_t>(row * 8 + y) * WIDTH +
+                                  static_cast<std::size_t>(column * 8 + x)) *
+                                 3;
           rgb[at] = colour.red;
           rgb[at + 1] = colour.green;
           rgb[at + 2] = colour.blue;

@@ -17,7 +17,8 @@ bool write_rgb_png(const std::string& path, int width, int height,
                    const std::vector<std::uint8_t>& rgb);
 
 // A graphics page as 320 x 200 RGB pixels, colour numbers shown through the palette.
-std::vector<std::uint8_t> page_rgb(const GraphicsPage& page, const std::array<std::uint8_t, 16>& palette);
+std::vector<std::uint8_t> page_rgb(const GraphicsPage& page,
+                                   const std::array<std::uint8_t, 16>& palette);
 
 // The text screen as 640 x 200 RGB pixels: 80 x 25 cells of 8 x 8.
 std::vector<std::uint8_t> text_rgb(const TextPage& text);

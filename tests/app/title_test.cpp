@@ -30,7 +30,8 @@ TEST(JetImageTest, HoldsTheWholeJetAndNothingElse) {
       const int colour = alone->pixel(x, y);
       const bool in_image = x >= 170 && x <= 250 && y >= 140 && y <= 172;
       if (in_image) {
-        EXPECT_EQ(jet.pixels[static_cast<std::size_t>((y - 140) * 81 + x - 170)], colour) << x << "," << y;
+        EXPECT_EQ(jet.pixels[static_cast<std::size_t>((y - 140) * 81 + x - 170)], colour)
+            << x << "," << y;
         inside += colour != 0;
       } else {
         EXPECT_EQ(colour, 0) << "the jet reaches outside its image at " << x << "," << y;

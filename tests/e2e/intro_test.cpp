@@ -32,10 +32,14 @@ struct TextScreen {
       cells[2 * cell + 1] = attribute;
     }
   }
-  void blank_row(int row, int width, unsigned char attribute) { put(row, 1, std::string(width, ' '), attribute); }
+  void blank_row(int row, int width, unsigned char attribute) {
+    put(row, 1, std::string(width, ' '), attribute);
+  }
 };
 
-std::string repeated(unsigned char c, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(c)); }
+std::string repeated(unsigned char c, int n) {
+  return std::string(static_cast<std::size_t>(n), static_cast<char>(c));
+}
 
 void expect_screen(const std::vector<unsigned char>& dump, const TextScreen& expected) {
   ASSERT_EQ(dump.size(), expected.cells.size());
@@ -43,7 +47,8 @@ void expect_screen(const std::vector<unsigned char>& dump, const TextScreen& exp
     const int row = static_cast<int>(i / 2) / COLUMNS + 1;
     const int column = static_cast<int>(i / 2) % COLUMNS + 1;
     EXPECT_EQ(dump[i], expected.cells[i]) << "character at row " << row << ", column " << column;
-    EXPECT_EQ(dump[i + 1], expected.cells[i + 1]) << "attribute at row " << row << ", column " << column;
+    EXPECT_EQ(dump[i + 1], expected.cells[i + 1])
+        << "attribute at row " << row << ", column " << column;
   }
 }
 
@@ -113,7 +118,8 @@ TEST(IntroTest, BannerInstructionsAndNoticeAreShownAsDesigned) {
       const int cell_row = y / 8 + 1;
       const int cell_column = x / 8 + 1;
       if (cell_row == 12 && cell_column >= 10 && cell_column < 10 + static_cast<int>(text.size())) {
-        const auto& glyph = CP437_FONT[static_cast<unsigned char>(text[static_cast<std::size_t>(cell_column - 10)])];
+        const auto& glyph = CP437_FONT[static_cast<unsigned char>(
+            text[static_cast<std::size_t>(cell_column - 10)])];
         expected = (glyph[static_cast<std::size_t>(y % 8)] & (0x80 >> (x % 8))) ? 12 : 0;
       }
       ASSERT_EQ(notice[static_cast<std::size_t>(y * 320 + x)], expected) << x << "," << y;

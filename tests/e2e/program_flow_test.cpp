@@ -21,13 +21,15 @@ using testing::HeadlessRun;
 
 const char* const INTRO = "key enter enter\n";  // typed ahead: both text screens are skipped
 
-std::string credit() { return ProgramState{}.credit_line; }
+std::string credit() {
+  return ProgramState{}.credit_line;
+}
 
 TEST(TitleTest, TheTitleScreenIsShownWhileItsTunePlaysThenTheMenu) {
   HeadlessRun run("title");
-  const int status = run.run(std::string(INTRO) +
-                             "wait 2000\ndump title.raw\ndump notice.raw 0\nidle\ndump menu.raw\n",
-                             "--audio-log tune.log");
+  const int status = run.run(
+      std::string(INTRO) + "wait 2000\ndump title.raw\ndump notice.raw 0\nidle\ndump menu.raw\n",
+      "--audio-log tune.log");
   EXPECT_EQ(status, 3) << run.read("stderr.txt");
   const GraphicsPage title = as_page(run.bytes("title.raw"));
   const GraphicsPage expected = expected_title(credit().c_str());
@@ -68,14 +70,17 @@ TEST(TitleTest, TheTitleTuneSoundsInForegroundOrderWithoutGaps) {
   const std::vector<LoggedElement> log = read_log(run.read("tune.log"));
   // Tempo 70, normal articulation: an eighth is 223 + 31 ticks, a quarter 448 + 63, a
   // sixteenth 111 + 15. Note numbers 37..46 of octave 3.
-  const std::map<int, std::uint32_t> hertz = {{37, 523}, {39, 587}, {41, 659}, {42, 699}, {44, 784}, {46, 880}};
-  const std::map<int, std::pair<std::uint32_t, std::uint32_t>> lengths = {{8, {223, 31}}, {4, {448, 63}}, {16, {111, 15}}};
-  const std::vector<std::pair<int, int>> notes = {  // (length, note number)
-      {8, 37}, {8, 37}, {8, 44}, {8, 44}, {8, 46}, {8, 46}, {4, 44}, {8, 42}, {8, 42}, {8, 41},
-      {8, 41}, {16, 39}, {16, 39}, {16, 39}, {16, 39}, {4, 37}, {8, 44}, {8, 44}, {4, 42}, {8, 41},
-      {8, 41}, {4, 39}, {8, 44}, {8, 44}, {4, 42}, {8, 41}, {8, 41}, {4, 39}, {8, 37}, {8, 37},
-      {8, 44}, {8, 44}, {8, 46}, {8, 46}, {4, 44}, {8, 42}, {8, 42}, {8, 41}, {8, 41}, {8, 39},
-      {8, 39}, {4, 37}};
+  const std::map<int, std::uint32_t> hertz = {{37, 523}, {39, 587}, {41, 659},
+                                              {42, 699}, {44, 784}, {46, 880}};
+  const std::map<int, std::pair<std::uint32_t, std::uint32_t>> lengths = {
+      {8, {223, 31}}, {4, {448, 63}}, {16, {111, 15}}};
+  const std::vector<std::pair<int, int>> notes = {
+      // (length, note number)
+      {8, 37}, {8, 37}, {8, 44},  {8, 44},  {8, 46},  {8, 46},  {4, 44}, {8, 42}, {8, 42},
+      {8, 41}, {8, 41}, {16, 39}, {16, 39}, {16, 39}, {16, 39}, {4, 37}, {8, 44}, {8, 44},
+      {4, 42}, {8, 41}, {8, 41},  {4, 39},  {8, 44},  {8, 44},  {4, 42}, {8, 41}, {8, 41},
+      {4, 39}, {8, 37}, {8, 37},  {8, 44},  {8, 44},  {8, 46},  {8, 46}, {4, 44}, {8, 42},
+      {8, 42}, {8, 41}, {8, 41},  {8, 39},  {8, 39},  {4, 37}};
   ASSERT_EQ(log.size(), 2 * notes.size());
   std::uint64_t tick = 0;
   for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -112,16 +117,17 @@ TEST(MenuTest, SpaceWalksTheBoxCursorDownEachColumnAndBack) {
     EXPECT_EQ(run.run(script), 3);
     const auto [x, y] = visits[presses - 1];
     const GraphicsPage menu = as_page(run.bytes("menu.raw"));
-    EXPECT_EQ(menu, expected_menu(x, y)) << presses << " presses: " << first_difference(menu, expected_menu(x, y));
+    EXPECT_EQ(menu, expected_menu(x, y))
+        << presses << " presses: " << first_difference(menu, expected_menu(x, y));
   }
 }
 
 TEST(MenuTest, CursorFunctionAndOtherKeysDoNothingAndEnterRedrawsTheMenu) {
   HeadlessRun run("menu-keys");
   EXPECT_EQ(run.run(std::string(INTRO) +
-                        "idle\nkey space\nkey up down left right home end pgup pgdn ins del\n"
-                        "key f1 f2 f10 a Z 5 backspace tab\nidle\ndump moved.raw\nkey enter\nidle\n"
-                        "dump redrawn.raw\n"),
+                    "idle\nkey space\nkey up down left right home end pgup pgdn ins del\n"
+                    "key f1 f2 f10 a Z 5 backspace tab\nidle\ndump moved.raw\nkey enter\nidle\n"
+                    "dump redrawn.raw\n"),
             3);
   EXPECT_EQ(as_page(run.bytes("moved.raw")), expected_menu(30, 65));
   // Enter dispatches; with no activity behind the Selection the menu is drawn anew.
@@ -137,7 +143,8 @@ TEST(MenuTest, EnterTypedAheadRedrawsTheMenuWithTheCursorOnShapes) {
 class QuitTest : public ::testing::Test {
  protected:
   int answer(const std::string& typed_lines) {
-    return run_.run(std::string(INTRO) + "idle\nkey esc\n" + typed_lines + "idle\ndump after.raw\n");
+    return run_.run(std::string(INTRO) + "idle\nkey esc\n" + typed_lines +
+                    "idle\ndump after.raw\n");
   }
   HeadlessRun run_{"quit"};
 };

@@ -104,13 +104,14 @@ TEST_F(DrawScriptTest, AGlyphStyleOutlineFillsInside) {
 }
 
 TEST_F(DrawScriptTest, BadStringsStopWithIllegalFunctionCall) {
-  for (const char* script : {"X", "Q", "C", "CR", "S0", "S256", "S", "A4", "A-1", "TA361",
-                             "TA-361", "T5", "TB", "M5", "M5,", "M,5", "P1", "P1,", "U-", "U,3",
-                             "U123456", "U12345R", "BM10000,1", "M+"}) {
+  for (const char* script :
+       {"X",   "Q",     "C",      "CR",  "S0",      "S256",    "S",         "A4",
+        "A-1", "TA361", "TA-361", "T5",  "TB",      "M5",      "M5,",       "M,5",
+        "P1",  "P1,",   "U-",     "U,3", "U123456", "U12345R", "BM10000,1", "M+"}) {
     EXPECT_EQ(stop_of([&] { draw(script); }), ErrorCode::ILLEGAL_FUNCTION_CALL) << script;
   }
-  for (const char* script : {"U12345", "S255", "A3", "TA-360", "TA360", "U1234R", "C15;R",
-                             "U+5", "U++5", "R-5", "M+-5,--5", "BM10;,10", "U1 2", ""}) {
+  for (const char* script : {"U12345", "S255", "A3", "TA-360", "TA360", "U1234R", "C15;R", "U+5",
+                             "U++5", "R-5", "M+-5,--5", "BM10;,10", "U1 2", ""}) {
     EXPECT_EQ(stop_of([&] { draw(script); }), std::nullopt) << script;
   }
 }

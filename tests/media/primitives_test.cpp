@@ -39,7 +39,8 @@ TEST_F(LineTest, SteepLinesStepTheColumnAQuarterEarly) {
   // Column of row j is x0 + floor(j * DX / A + 3/4).
   const PixelSet pixels = line({0, 0}, {2, 8});
   PixelSet expected;
-  for (int j = 0; j <= 8; ++j) expected.insert({static_cast<int>(std::floor(j * 2.0 / 8 + 0.75)), j});
+  for (int j = 0; j <= 8; ++j)
+    expected.insert({static_cast<int>(std::floor(j * 2.0 / 8 + 0.75)), j});
   EXPECT_EQ(pixels, expected);
 }
 
@@ -75,7 +76,9 @@ TEST_F(LineTest, TheLineMovesThePenToItsEndAndSetsTheDrawingColour) {
   EXPECT_EQ(screen.drawing_colour, screen.foreground);
   draw_line(screen, {1, 2}, {3, 4}, 99);
   EXPECT_EQ(screen.drawing_colour, 15);
-  EXPECT_EQ(stop_of([&] { draw_line(screen, {1, 2}, {3, 4}, -2); }),
+  EXPECT_EQ(stop_of([&] {
+              draw_line(screen, {1, 2}, {3, 4}, -2);
+            }),
             ErrorCode::ILLEGAL_FUNCTION_CALL);
 }
 
@@ -168,10 +171,18 @@ TEST_F(EllipseTest, ArcsRunCounterClockwiseFromTheStartAngle) {
 }
 
 TEST_F(EllipseTest, BadRadiiAndAnglesStopTheProgram) {
-  EXPECT_EQ(stop_of([&] { draw_ellipse(screen, {1, 1}, -1, 15); }), ErrorCode::ILLEGAL_FUNCTION_CALL);
+  EXPECT_EQ(stop_of([&] {
+              draw_ellipse(screen, {1, 1}, -1, 15);
+            }),
+            ErrorCode::ILLEGAL_FUNCTION_CALL);
   EXPECT_EQ(stop_of([&] { draw_ellipse(screen, {1, 1}, 40000, 15); }), ErrorCode::OVERFLOW_ERROR);
-  EXPECT_EQ(stop_of([&] { draw_ellipse(screen, {1, 1}, 5, -2); }), ErrorCode::ILLEGAL_FUNCTION_CALL);
-  EXPECT_EQ(stop_of([&] { draw_ellipse(screen, {1, 1}, 5, 15, {0.0, 6.3}); }),
+  EXPECT_EQ(stop_of([&] {
+              draw_ellipse(screen, {1, 1}, 5, -2);
+            }),
+            ErrorCode::ILLEGAL_FUNCTION_CALL);
+  EXPECT_EQ(stop_of([&] {
+              draw_ellipse(screen, {1, 1}, 5, 15, {0.0, 6.3});
+            }),
             ErrorCode::ILLEGAL_FUNCTION_CALL);
   EXPECT_EQ(stop_of([&] { draw_ellipse(screen, {1, 1}, 5, 15, {0.0, 6.2831855}); }), std::nullopt);
 }
@@ -203,8 +214,10 @@ TEST_F(GraphicsTest, TheFloodFillPaintsExactlyTheFourConnectedRegion) {
     // A jumble of outlines with pockets, spirals and diagonal gaps.
     for (int i = 0; i < 12; ++i) {
       std::uniform_int_distribution<int> x(0, 319), y(0, 199), r(3, 60);
-      if (i % 3 == 0) draw_ellipse(screen, {x(random), y(random)}, r(random), 4, {}, 1.0);
-      else draw_line(screen, {x(random), y(random)}, {x(random), y(random)}, 4);
+      if (i % 3 == 0)
+        draw_ellipse(screen, {x(random), y(random)}, r(random), 4, {}, 1.0);
+      else
+        draw_line(screen, {x(random), y(random)}, {x(random), y(random)}, 4);
     }
     const Point seed{160, 100};
     if (screen.pixel(seed.x, seed.y) == 4) continue;
@@ -263,12 +276,18 @@ TEST_F(GraphicsTest, CopyReplacesThePixelsUnderTheImage) {
 
 TEST_F(GraphicsTest, BlocksMustFitTheScreenAndTheirStorage) {
   const BlockImage box = get_block(screen, {0, 0}, {100, 20}, 1096);
-  EXPECT_EQ(stop_of([&] { get_block(screen, {0, 0}, {100, 20}, 1095); }),
+  EXPECT_EQ(stop_of([&] {
+              get_block(screen, {0, 0}, {100, 20}, 1095);
+            }),
             ErrorCode::ILLEGAL_FUNCTION_CALL);
   EXPECT_EQ(stop_of([&] { get_block(screen, {0, 0}, {79, 114}, 5084); }), std::nullopt);
-  EXPECT_EQ(stop_of([&] { put_block(screen, {220, 0}, box, BlockAction::XOR); }),
+  EXPECT_EQ(stop_of([&] {
+              put_block(screen, {220, 0}, box, BlockAction::XOR);
+            }),
             ErrorCode::ILLEGAL_FUNCTION_CALL);
-  EXPECT_EQ(stop_of([&] { put_block(screen, {-1, 0}, box, BlockAction::COPY); }),
+  EXPECT_EQ(stop_of([&] {
+              put_block(screen, {-1, 0}, box, BlockAction::COPY);
+            }),
             ErrorCode::ILLEGAL_FUNCTION_CALL);
   EXPECT_EQ(stop_of([&] { put_block(screen, {219, 179}, box, BlockAction::COPY); }), std::nullopt);
 }

@@ -55,7 +55,7 @@ inline GraphicsPage expected_menu(int box_x, int box_y) {
   move_text_cursor(*screen, 1, 13);
   print_text(*screen, "  MENU SCREEN  ", true);
   const std::tuple<int, int, const char*> labels[] = {
-      {5, 5, "   SHAPES   "},  {5, 22, "  KEY CHASE "}, {10, 5, "  down - UP "},
+      {5, 5, "   SHAPES   "},   {5, 22, "  KEY CHASE "}, {10, 5, "  down - UP "},
       {10, 22, "  UP - down "}, {15, 5, "  shapes  ? "}, {15, 22, "  SHAPES  ? "},
       {20, 5, "  missing ? "},  {20, 22, "  MISSING ? "}};
   for (const auto& [row, column, label] : labels) {

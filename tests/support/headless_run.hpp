@@ -2,6 +2,7 @@
 // reads back what it recorded.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 namespace toly::testing {
 
 class HeadlessRun {
@@ -21,8 +20,8 @@ class HeadlessRun {
   // `name` keeps the folders of different tests apart.
   // The folder is also named after the running test and the process, since tests run in parallel.
   explicit HeadlessRun(const std::string& name)
-      : folder_(std::filesystem::path(::testing::TempDir()) / ("toly-" + name + "-" + test_name() + "-" +
-                                                               std::to_string(::getpid()))) {
+      : folder_(std::filesystem::path(::testing::TempDir()) /
+                ("toly-" + name + "-" + test_name() + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
