@@ -146,6 +146,9 @@ TEST(PlayCommand, TheWavFileHoldsTheTitleTuneAtTheSpeakersFrequencies) {
 // The real program on SDL's disk audio driver, whose device thread clocks the player like a sound
 // card's: the captured stream must hold the notes at the speaker's frequencies and lengths.
 TEST(PlayCommand, OnTheDiskAudioDriverTheCapturedSoundHoldsTheRightTones) {
+#if !defined(TOLY_HAVE_SDL)
+  GTEST_SKIP() << "this build has no SDL backend";
+#endif
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under Xvfb)";
   HeadlessRun run("play-disk");
   const std::vector<std::string> tunes = {"MN T130", "MB L8 N31 N33 N35 L4 N38 L8 N35 L4 N38"};
