@@ -12,6 +12,9 @@ namespace toly {
 class TonePlayer;
 
 struct AudioOptions {
+  AudioOptions() = default;
+  AudioOptions(bool mute, int volume) : mute(mute), volume(volume) {}
+
   bool mute = false;
   int volume = 60;  // 0..100
   // Frames per device buffer: 512 at 48 kHz is 10.7 ms, the longest a new note waits to sound.
