@@ -24,10 +24,10 @@ inline constexpr ArtStep CAT_RECIPE[] = {
     ellipse_default_aspect(14, -1, 2.0, 7),  // the right eye
     draw("P10,7C0U1D2"),  // paints it green, with a slit
     draw("C12BM-9,+4R4G1L2F1C7D2NM-3,+2M+3,+2"),  // the nose and the mouth
-    arc_default_aspect(14, 64, 84.0, 7, 1.89, 2.06),  // a whisker on the left
-    arc_default_aspect(1, -135, 84.0, 7, 4.21, 4.38),  // a whisker on the left
-    arc_default_aspect(-35, 135, 84.0, 7, 1.08, 1.25),  // a whisker on the right
-    arc_default_aspect(-1, -135, 84.0, 7, 5.04, 5.21),  // a whisker on the right
+    arc_default_aspect(10, 65, 84.0, 7, 1.89, 2.06),  // a whisker on the left
+    arc_default_aspect(1, -136, 84.0, 7, 4.21, 4.38),  // a whisker on the left
+    arc_default_aspect(-27, 136, 84.0, 7, 1.08, 1.25),  // a whisker on the right
+    arc_default_aspect(-1, -136, 84.0, 7, 5.04, 5.21),  // a whisker on the right
 };
 
 // A duck swimming to the left on blue waves: light grey with a light red bill and
@@ -130,8 +130,8 @@ inline constexpr ArtStep FISH_RECIPE[] = {
 // foot.
 inline constexpr ArtStep GLOBE_RECIPE[] = {
     ellipse_default_aspect(52, 38, 20.0, 7),  // the ball of the globe
-    draw("S4C7BH11M+4,-2M+3,+2M-1,+4M-3,+2M+2,+4M+2,+5M-1,+5M-2,+4M-2,-4M-3,-6M-2,-6M-1,-5M+4,-3BM+14,-2M+5,-1M+4,+2M-1,+3M+5,+3M+1,+6M-3,+6M-3,+6M-3,-2M-1,-6M-3,-4M+2,-5H3U5"),  // the two lands
-    draw("BM-12,+13P2,7BM+19,-2P2,7C7BM-10,+14P1,7"),  // paints the lands green and the sea blue
+    draw("S4C7BH10M+4,-1F2M-1,+3M-2,+1M+1,+4M+2,+5M-1,+4M-1,+3M-2,-4M-3,-4M-2,-6U4E3BM+13,-1R3M+3,+2D2M+4,+2M+1,+5M-2,+6M-3,+4H2M-1,-4M-2,-4M+2,-5M-3,-2U4"),  // the two lands
+    draw("BM-12,+11P2,7BM+19,-2P2,7C7BM-10,+14P1,7"),  // paints the lands green and the sea blue
     arc_default_aspect(0, -12, 25.0, 7, 4.188791, 1.047198),  // the inner edge of the holder
     arc_default_aspect(0, 0, 28.0, 7, 4.188791, 1.047198),  // the outer edge of the holder
     draw("C7BM-12,+18M-1,+3BM+25,-39M+1,-3BM-25,+39M+1,-4BM+23,-32M-1,+4"),  // closes the ends of the holder and fixes it to the ball

@@ -1,0 +1,345 @@
+// The telling features of the pictures C to N: what a child has to see to know each object (the
+// cat's ears and whiskers, the duck on its water, the elephant's trunk and ears...), read back
+// from the page where SHAPES draws them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <queue>
+#include <set>
+#include <vector>
+
+#include "art/artwork_fixture.hpp"
+#include "art/pictures_c_to_n.hpp"
+
+namespace toly::testing {
+namespace {
+
+constexpr int SQUARE_X = 110;
+constexpr int SQUARE_Y = 50;
+
+using Colours = std::set<int>;
+
+class PictureLookTest : public ArtworkTest {
+ protected:
+  void draw(Recipe recipe) {
+    clear();
+    move_pen(SQUARE_X, SQUARE_Y);
+    run_art_steps(screen, recipe);
+  }
+  int pixel(int dx, int dy) const { return at(SQUARE_X, SQUARE_Y, dx, dy); }
+  bool in(const Colours& colours, int dx, int dy) const {
+    return colours.count(pixel(dx, dy)) != 0;
+  }
+  Extent extent_of(const Colours& colours) const {
+    return extent_around(SQUARE_X, SQUARE_Y, [&](int c) { return colours.count(c) != 0; });
+  }
+  // The same, counting only the pixels from column left to right and from row top to bottom.
+  Extent extent_in(const Colours& colours, int left, int right, int top = 0,
+                   int bottom = 99) const {
+    Extent extent;
+    for (int dy = top; dy <= bottom; ++dy) {
+      for (int dx = left; dx <= right; ++dx) {
+        if (!in(colours, dx, dy)) continue;
+        extent.left = std::min(extent.left, dx);
+        extent.right = std::max(extent.right, dx);
+        extent.top = std::min(extent.top, dy);
+        extent.bottom = std::max(extent.bottom, dy);
+        ++extent.pixels;
+      }
+    }
+    return extent;
+  }
+  int runs_in_row(const Colours& colours, int dy, int left = 0, int right = 99) const {
+    int runs = 0;
+    for (int dx = left; dx <= right; ++dx) runs += in(colours, dx, dy) && !in(colours, dx - 1, dy);
+    return runs;
+  }
+  int runs_in_column(const Colours& colours, int dx, int top = 0, int bottom = 99) const {
+    int runs = 0;
+    for (int dy = top; dy <= bottom; ++dy) runs += in(colours, dx, dy) && !in(colours, dx, dy - 1);
+    return runs;
+  }
+  // From the first to the last pixel of `colours` along row dy; 0 when there is none.
+  int width_of_row(const Colours& colours, int dy) const {
+    int first = -1;
+    int last = -1;
+    for (int dx = 0; dx < 100; ++dx) {
+      if (!in(colours, dx, dy)) continue;
+      if (first < 0) first = dx;
+      last = dx;
+    }
+    return first < 0 ? 0 : last - first + 1;
+  }
+  // The 4-connected areas of `colours` in the picture square, largest first.
+  std::vector<Extent> areas(const Colours& colours) const {
+    std::vector<Extent> found;
+    std::vector<bool> seen(100 * 100, false);
+    for (int y0 = 0; y0 < 100; ++y0) {
+      for (int x0 = 0; x0 < 100; ++x0) {
+        if (seen[index(x0, y0)] || !in(colours, x0, y0)) continue;
+        Extent area;
+        std::queue<std::pair<int, int>> open;
+        open.push({x0, y0});
+        seen[index(x0, y0)] = true;
+        while (!open.empty()) {
+          const auto [x, y] = open.front();
+          open.pop();
+          area.left = std::min(area.left, x);
+          area.right = std::max(area.right, x);
+          area.top = std::min(area.top, y);
+          area.bottom = std::max(area.bottom, y);
+          ++area.pixels;
+          for (const auto& [ox, oy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + ox;
+            const int ny = y + oy;
+            if (nx < 0 || nx >= 100 || ny < 0 || ny >= 100) continue;
+            if (seen[index(nx, ny)] || !in(colours, nx, ny)) continue;
+            seen[index(nx, ny)] = true;
+            open.push({nx, ny});
+          }
+        }
+        found.push_back(area);
+      }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Extent& a, const Extent& b) { return a.pixels > b.pixels; });
+    return found;
+  }
+
+ private:
+  static std::size_t index(int x, int y) { return static_cast<std::size_t>(y * 100 + x); }
+};
+
+int middle(const Extent& e) { return (e.left + e.right) / 2; }
+
+TEST_F(PictureLookTest, CatHasTwoPointedEarsGreenEyesWhiskersAndATail) {
+  draw(CAT_RECIPE);
+  const Extent fur = extent_of({14});
+  // Near the top only the two ears show, apart from each other.
+  EXPECT_EQ(runs_in_row({14, 7, 12}, fur.top + 3), 2);
+  // Two green eyes at one height, one each side of the face's middle, the pink nose between
+  // them and below.
+  const int face_middle = middle(extent_of({10}));
+  const Extent left_eye = extent_in({10}, 0, face_middle - 3);
+  const Extent right_eye = extent_in({10}, face_middle + 3, 99);
+  ASSERT_GT(left_eye.pixels, 0);
+  ASSERT_GT(right_eye.pixels, 0);
+  EXPECT_EQ(left_eye.top, right_eye.top);
+  EXPECT_EQ(extent_of({10}).pixels, left_eye.pixels + right_eye.pixels);
+  const Extent nose = extent_in({12}, left_eye.right + 1, right_eye.left - 1);
+  ASSERT_GT(nose.pixels, 0);
+  EXPECT_GT(nose.top, left_eye.bottom);
+  EXPECT_LT(nose.bottom, fur.top + 40);
+  // Whiskers: at the nose's height grey strokes stick out of the face on both sides.
+  const int row = nose.top + 2;
+  int face_left = 99;
+  int face_right = 0;
+  for (int dx = 0; dx < 100; ++dx) {
+    if (pixel(dx, row) != 14) continue;
+    face_left = std::min(face_left, dx);
+    face_right = std::max(face_right, dx);
+  }
+  int grey_left = 0;
+  int grey_right = 0;
+  for (int dy = row - 6; dy <= row + 6; ++dy) {
+    for (int dx = 0; dx < 100; ++dx) {
+      if (pixel(dx, dy) != 7) continue;
+      grey_left += dx < face_left - 3;
+      grey_right += dx > face_right + 3;
+    }
+  }
+  EXPECT_GE(grey_left, 8);
+  EXPECT_GE(grey_right, 8);
+  // The tail stands beside the sitting body.
+  EXPECT_EQ(runs_in_row({14}, fur.bottom - 12), 2);
+}
+
+TEST_F(PictureLookTest, DuckSwimsOnWavyBlueWaterWithItsBillInFront) {
+  draw(DUCK_RECIPE);
+  const Extent body = extent_of({7});
+  const Extent water = extent_of({1});
+  const Extent bill = extent_of({12});
+  // The water lies under the duck, reaching past it on both sides; the duck sits in it.
+  EXPECT_LT(water.left, body.left);
+  EXPECT_GT(water.right, body.right);
+  EXPECT_GE(body.bottom, water.top);
+  EXPECT_GT(water.bottom, body.bottom + 4);
+  // The water's edge is a row of waves: along its top row it shows only the wave crests.
+  EXPECT_GE(runs_in_row({1}, water.top), 7);
+  // The bill points forward (left) from the top of the duck.
+  EXPECT_LT(bill.left, body.left - 4);
+  EXPECT_LT(bill.bottom, body.top + (body.bottom - body.top) / 3);
+}
+
+TEST_F(PictureLookTest, ElephantHasBigEarsOnBothSidesAHangingTrunkAndTwoTusks) {
+  draw(ELEPHANT_RECIPE);
+  // White areas: the head with its trunk, and one ear on each side of it.
+  const std::vector<Extent> white = areas({15});
+  ASSERT_GE(white.size(), 3u);
+  const Extent& head = white[0];
+  const Extent& ear_a = white[1];
+  const Extent& ear_b = white[2];
+  const Extent& left_ear = ear_a.left < ear_b.left ? ear_a : ear_b;
+  const Extent& right_ear = ear_a.left < ear_b.left ? ear_b : ear_a;
+  EXPECT_LT(left_ear.right, middle(head) - 8);
+  EXPECT_GT(right_ear.left, middle(head) + 8);
+  EXPECT_GT(left_ear.bottom - left_ear.top, 20);  // big ears, not specks
+  EXPECT_GT(right_ear.bottom - right_ear.top, 20);
+  // The trunk hangs well below the ears.
+  EXPECT_GT(extent_of({15}).bottom, std::max(left_ear.bottom, right_ear.bottom) + 12);
+  // One yellow tusk on each side of the trunk, under the eyes.
+  const std::vector<Extent> tusks = areas({14});
+  ASSERT_EQ(tusks.size(), 2u);
+  EXPECT_NE(tusks[0].left < middle(head), tusks[1].left < middle(head));
+  const Extent eyes = extent_of({3});
+  EXPECT_EQ(areas({3}).size(), 2u);
+  EXPECT_LT(eyes.bottom, std::min(tusks[0].top, tusks[1].top));
+}
+
+TEST_F(PictureLookTest, FishIsDrawnInLinesWithAFannedTailARedEyeAndAMouthInFront) {
+  draw(FISH_RECIPE);
+  const Extent lit = lit_extent_around(SQUARE_X, SQUARE_Y);
+  // All lines: only the eye is painted, so no colour covers a large area.
+  for (int colour = 1; colour < 16; ++colour) {
+    for (const Extent& area : areas({colour})) EXPECT_LT(area.pixels, 120) << colour;
+  }
+  // The tail at the right splits into an upper and a lower fin tip.
+  EXPECT_EQ(runs_in_column({10, 14}, lit.right - 1), 2);
+  // Red: the mouth at the very front and the eye behind it, in the upper half.
+  const Extent body = extent_of({10});
+  const Extent all_red = extent_of({4});
+  EXPECT_LE(all_red.left, lit.left + 12);
+  bool eye_found = false;
+  for (const Extent& area : areas({4})) {
+    eye_found |= area.left > all_red.left + 6 && area.bottom < (body.top + body.bottom) / 2;
+  }
+  EXPECT_TRUE(eye_found);
+  // Scales in grey and cyan inside the body.
+  EXPECT_GT(extent_of({7}).pixels, 10);
+  EXPECT_GT(extent_of({3}).pixels, 10);
+}
+
+TEST_F(PictureLookTest, GlobeIsABlueBallWithGreenLandInAHolderOnAWhiteFoot) {
+  draw(GLOBE_RECIPE);
+  const Extent sea = extent_of({1});
+  const Extent land = extent_of({2});
+  const Extent foot = extent_of({15});
+  const Extent holder = extent_of({7});
+  EXPECT_GT(sea.pixels, land.pixels);
+  EXPECT_GE(land.left, sea.left);
+  EXPECT_LE(land.right, sea.right);
+  EXPECT_GE(areas({2}).size(), 2u);  // more than one land
+  // The sea runs round the lands: no part of the ball is left unpainted.
+  for (int dy = sea.top; dy <= sea.bottom; ++dy) {
+    for (int dx = sea.left; dx <= sea.right; ++dx) {
+      const double x = (dx - (sea.left + sea.right) / 2.0) / ((sea.right - sea.left) / 2.0);
+      const double y = (dy - (sea.top + sea.bottom) / 2.0) / ((sea.bottom - sea.top) / 2.0);
+      if (x * x + y * y < 0.8) {
+        EXPECT_NE(pixel(dx, dy), 0) << dx << ", " << dy;
+      }
+    }
+  }
+  // The holder curves round the right of the ball; the foot stands below it.
+  EXPECT_GT(holder.right, sea.right + 3);
+  EXPECT_GT(foot.top, sea.bottom + 8);
+  EXPECT_GT(foot.right - foot.left, 20);
+  EXPECT_NEAR(middle(foot), middle(sea), 2);
+}
+
+TEST_F(PictureLookTest, HatHasACrownOnAWideBrimAYellowBandABuckleAndAFeather) {
+  draw(HAT_RECIPE);
+  const Extent blue = extent_of({1, 9});
+  const Extent band = extent_of({14});
+  const Extent buckle = extent_of({6});
+  const Extent feather = extent_of({15});
+  // The brim, low down, is more than twice as wide as the crown above it.
+  const int crown_row = blue.top + 12;
+  const int brim_row = blue.bottom - 6;
+  EXPECT_GT(width_of_row({1, 9}, brim_row), 2 * width_of_row({1, 9}, crown_row));
+  // The band goes round the bottom of the crown, the buckle on its front.
+  EXPECT_GT(band.top, crown_row);
+  EXPECT_LT(band.bottom, brim_row);
+  EXPECT_GE(buckle.left, band.left);
+  EXPECT_LE(buckle.right, band.right);
+  EXPECT_NEAR(middle(buckle), middle(band), 1);
+  // The feather sticks up from the band, higher than the crown.
+  EXPECT_LT(feather.top, blue.top);
+  EXPECT_GE(feather.bottom, band.top - 2);
+}
+
+TEST_F(PictureLookTest, IceCreamHasAPinkScoopOnAWhiteScoopOnANarrowingCone) {
+  draw(ICE_CREAM_RECIPE);
+  const Extent pink = extent_of({13});
+  const Extent white = extent_of({15});
+  const Extent cherry = extent_of({4});
+  const Extent cone = extent_in({6}, 0, 99, cherry.bottom + 1);  // below the cherry's brown stalk
+  EXPECT_LT(pink.top, white.top);
+  EXPECT_LT(white.top, cone.top);
+  EXPECT_LT(white.bottom, cone.bottom);
+  // The cone comes to a point: wide under the scoops, narrow at the bottom.
+  EXPECT_GT(width_of_row({6, 14}, cone.top + 2), 3 * width_of_row({6, 14}, cone.bottom - 4));
+  EXPECT_GT(cone.bottom - cone.top, 20);
+  // The cherry sits on the very top.
+  EXPECT_LE(cherry.bottom, pink.top + 2);
+  EXPECT_NEAR(middle(cherry), middle(pink), 2);
+}
+
+TEST_F(PictureLookTest, LockHasAnArchedShackleOnABlueBodyWithAKeyhole) {
+  draw(LOCK_RECIPE);
+  const Extent shackle = extent_of({12});
+  const Extent front = extent_of({1});
+  const Extent side = extent_of({6});
+  const Extent top = extent_of({5});
+  // The shackle is an arch: two posts, with the page showing between them.
+  const int post_row = shackle.bottom - 3;
+  EXPECT_EQ(runs_in_row({12}, post_row), 2);
+  EXPECT_EQ(pixel(middle(shackle), post_row), 0);
+  EXPECT_EQ(runs_in_column({12}, middle(shackle)), 1);  // closed over the top
+  EXPECT_LT(shackle.top, top.top);
+  // The body: a blue front, its brown side to the right, its magenta top above.
+  EXPECT_GE(side.left, front.right - 1);
+  EXPECT_LT(top.bottom, front.top + 2);
+  // A black keyhole inside the front.
+  bool keyhole = false;
+  for (const Extent& hole : areas({0})) {
+    keyhole |= hole.left > front.left && hole.right < front.right && hole.top > front.top &&
+               hole.bottom < front.bottom && hole.pixels >= 10;
+  }
+  EXPECT_TRUE(keyhole);
+}
+
+TEST_F(PictureLookTest, MopStandsInAPuddleWithItsStrandsBesideABucketOfWater) {
+  draw(MOP_RECIPE);
+  const Extent puddle = extent_of({1});
+  const Extent head = areas({6}).front();    // the bucket's handle is brown too
+  const Extent water = areas({9}).front();   // more than the shine on the puddle
+  const Extent bucket = areas({7}).front();  // the biggest grey area
+  // The mop's head holds the strands, which spread out in many strokes over the puddle.
+  EXPECT_LT(head.bottom, puddle.top + 2);
+  EXPECT_GE(runs_in_row({15, 7, 14}, puddle.top + 4, puddle.left, puddle.right), 8);
+  EXPECT_GT(extent_of({14}).pixels, 0);  // the one yellow strand
+  // The handle rises from the head high up the picture, leaning to the right.
+  const int high_row = head.top - 35;
+  int handle = -1;
+  for (int dx = 0; dx < 100 && handle < 0; ++dx) handle = pixel(dx, high_row) == 7 ? dx : -1;
+  EXPECT_GT(handle, head.right);
+  // The bucket stands to the right of the puddle, full to its rim with light blue water.
+  EXPECT_GT(bucket.left, puddle.right - 4);
+  EXPECT_GE(water.left, bucket.left);
+  EXPECT_LE(water.right, bucket.right);
+  EXPECT_GT(bucket.bottom, water.bottom + 15);
+}
+
+TEST_F(PictureLookTest, NailHasAFlatHeadALongShankAndASharpPoint) {
+  draw(NAIL_RECIPE);
+  const Extent nail = lit_extent_around(SQUARE_X, SQUARE_Y);
+  const int head_width = width_of_row({7, 11}, nail.top + 5);
+  const int shank_width = width_of_row({7, 11, 15}, (nail.top + nail.bottom) / 2);
+  EXPECT_GT(head_width, 3 * shank_width);
+  EXPECT_GT(nail.bottom - nail.top, 6 * shank_width);  // long and thin
+  EXPECT_LE(width_of_row({7, 11, 15}, nail.bottom), 2);  // the point
+  EXPECT_GT(extent_of({11}).pixels, 0);
+}
+
+}  // namespace
+}  // namespace toly::testing
