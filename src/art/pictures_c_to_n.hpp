@@ -33,7 +33,7 @@ inline constexpr ArtStep CAT_RECIPE[] = {
 // A duck swimming to the left on blue waves: light grey with a light red bill and
 // brown outlines.
 inline constexpr ArtStep DUCK_RECIPE[] = {
-    draw("S4C6BM+39,+37M+1,-2U2U2M-1,-2H2M-2,-1M-2,-1L3L3M-2,+1M-2,+1G2M-1,+2M+0,+0M-7,+1M-4,+2D2M+3,+2M+9,-2M+1,+2F2M+1,+4M-7,+8M-1,+8M+5,+8M+8,+6R42M+10,-6M+4,-8M+2,-8M+4,-8M-10,+6L18M-18,-2H6M-1,-5"),  // the head with its bill, the neck, the body and the tail
+    draw("S4C6BM+39,+37M+1,-2U4M-1,-2H2M-2,-1M-2,-1L6M-2,+1M-2,+1G2M-1,+2M-7,+1M-4,+2D2M+3,+2M+9,-2M+1,+2F2M+1,+4M-7,+8M-1,+8M+5,+8M+8,+6R42M+10,-6M+4,-8M+2,-8M+4,-8M-10,+6L18M-18,-2H6M-1,-5"),  // the head with its bill, the neck, the body and the tail
     draw("BM-19,-6M+1,+5"),  // where the bill meets the head
     draw("BM+23,+20M+10,-3M+14,+1M+8,+5BM-26,+2M+8,-2M+14,+2BM-40,-32R1D1L1"),  // the wing and the eye
     draw("BM-18,+5P12,6BM+16,+1P7,6BM+30,+28P7,6"),  // paints the bill, the head and the body
@@ -168,8 +168,8 @@ inline constexpr ArtStep HAT_RECIPE[] = {
 // An ice cream cone: a pink scoop on a white scoop that drips over a brown waffle
 // cone; yellow outlines and waffle lines.
 inline constexpr ArtStep ICE_CREAM_RECIPE[] = {
-    draw("S4C14BM+67,+28M-1,-4M-1,-3H3M-4,-2M-4,-2L4L4M-4,+2M-4,+2G3M-1,+3M-1,+4M+1,+4M+1,+3F3M+3,+2M+5,+2R4R4M+4,-2M+4,-2E3M+1,-3M+1,-4"),  // the top scoop
-    draw("BM+4,+24M+1,-4U2M-1,-2H2H2M-3,-1M-2,-1BL24M-2,+1M-3,+1G2G2M-1,+2D2D4"),  // the sides of the lower scoop
+    draw("S4C14BM+67,+28M-1,-4M-1,-3H3M-4,-2M-4,-2L8M-4,+2M-4,+2G3M-1,+3M-1,+4M+1,+4M+1,+3F3M+3,+2M+5,+2R8M+4,-2M+4,-2E3M+1,-3M+1,-4"),  // the top scoop
+    draw("BM+4,+24M+1,-4U2M-1,-2H4M-3,-1M-2,-1BL24M-2,+1M-3,+1G4M-1,+2D6"),  // the sides of the lower scoop
     arc_default_aspect(5, 0, 5.0, 14, 3.1416, 6.283),  // a drip at the edge of the lower scoop
     arc_default_aspect(11, 0, 5.0, 14, 3.1416, 6.283),  // a drip at the edge of the lower scoop
     arc_default_aspect(11, 0, 5.0, 14, 3.1416, 6.283),  // a drip at the edge of the lower scoop
