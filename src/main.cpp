@@ -157,9 +157,11 @@ int main(int argc, char** argv) {
     }
   } else {
 #ifdef TOLY_HAVE_SDL
-    platform = toly::make_sdl_platform(
-        machine,
-        toly::SdlOptions{options.window, toly::AudioOptions{options.mute, options.volume}});
+    toly::SdlOptions sdl_options;
+    sdl_options.window = options.window;
+    sdl_options.audio.mute = options.mute;
+    sdl_options.audio.volume = options.volume;
+    platform = toly::make_sdl_platform(machine, sdl_options);
     if (!platform) return 1;
 #else
     std::fprintf(stderr, "toly: this build has no window; use --headless\n");

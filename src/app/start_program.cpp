@@ -2,6 +2,7 @@
 // sequence is in title.cpp, the menu in menu.cpp and the quit question in quit.cpp.
 #include "app/start_program.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "app/menu.hpp"
@@ -30,7 +31,7 @@ std::string frame_line(char left, char right, int inner) {
 
 // Writes `text` into `row` from the 1-based `column` on.
 void place(std::string& row, int column, std::string_view text) {
-  row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  std::copy(text.begin(), text.end(), row.begin() + (column - 1));
 }
 
 std::string banner_middle_row() {

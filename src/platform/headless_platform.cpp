@@ -34,7 +34,7 @@ const std::map<std::string, KeyPress>& named_keys() {
         {"del", KeyPress::extended(scan::DELETE)},
     };
     for (int n = 1; n <= 10; ++n) {
-      names["f" + std::to_string(n)] =
+      names[std::string(1, 'f').append(std::to_string(n))] =
           KeyPress::extended(static_cast<std::uint8_t>(scan::F1 + n - 1));
     }
     return names;

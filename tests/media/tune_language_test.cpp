@@ -19,8 +19,11 @@ using Elements = std::vector<NoteElement>;
 std::string describe(const Elements& elements) {
   std::string text;
   for (const NoteElement& e : elements) {
-    text += e.kind == NoteElement::Kind::TONE ? "tone " + std::to_string(e.frequency) : "rest";
-    text += " " + std::to_string(e.duration) + "; ";
+    text += e.kind == NoteElement::Kind::TONE ? "tone " : "rest";
+    if (e.kind == NoteElement::Kind::TONE) text += std::to_string(e.frequency);
+    text += ' ';
+    text += std::to_string(e.duration);
+    text += "; ";
   }
   return text;
 }

@@ -1,0 +1,37 @@
+// The real window, keyboard and speaker, through SDL2. The 320 x 200 page (or the 80 x 25 text
+// screen) is shown at 4:3, letterboxed and scaled with crisp pixels; keys become the game's key
+// presses; every wait sleeps until the next event or frame.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "media/keyboard.hpp"
+#include "media/platform.hpp"
+#include "platform/sdl_audio.hpp"
+
+namespace toly {
+
+struct Machine;
+
+struct SdlOptions {
+  bool window = false;  // start in a window instead of full screen
+  AudioOptions audio;
+};
+
+// Opens the window; prints why and returns null when no display can be opened.
+std::unique_ptr<Platform> make_sdl_platform(Machine& machine, const SdlOptions& options);
+
+// Where a 4:3 picture goes in an output of width x height: as large as fits, centred.
+SDL_Rect letterbox(int width, int height);
+
+// The key press of a key that gives no text (Enter, Escape, cursor and function keys, ...);
+// nothing for keys that arrive as text or that the game never receives (modifiers alone).
+std::optional<KeyPress> key_of(SDL_Keycode key);
+
+// The characters of a text-input event that the game can receive (printable ASCII).
+std::vector<std::uint8_t> characters_of(const char* utf8);
+
+}  // namespace toly
