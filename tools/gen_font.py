@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
 """Generates src/media/font_cp437.cpp, the game's 8 x 8 code-page-437 font.
 
-The glyphs come from Debian's console fonts (package console-setup-linux): each code 0..255 is
-mapped to the Unicode character it shows in code page 437, and that character's glyph is taken
-from Uni2-VGA8 through the font's Unicode table. Where a font only has a stand-in for a character
-(it draws the double-line frames with single lines, for example, so two code-page-437 codes share
-one glyph), or lacks it, the other *-VGA8 fonts are asked in turn, and the last few in the 8 x 8 IBM CGA font of Debian's fonts-pc, rendered
-pixel for pixel with ImageMagick. Run it from anywhere:  python3 tools/gen_font.py
+The font is the IBM PC's own 8 x 8 character set, the one its colour display shows in the
+320 x 200 graphics mode. Two of Debian's packages carry it:
+- fonts-pc has it whole as the outline font Px_IBM_CGA (one outline square a pixel), which
+  ImageMagick renders back pixel for pixel at 8 points;
+- console-setup-linux has most of its glyphs in the *-VGA8 console fonts, looked up through each
+  font's Unicode table. These fonts mix it with other designs (Uni2-VGA8 draws its letters after
+  the Linux console's own 8 x 8 font, and stands in single lines for double lines and box pieces
+  for most Greek capitals), so a console glyph is only taken when it is the IBM glyph exactly.
+
+Each code 0..255 is mapped to the Unicode character it shows in code page 437. Its glyph is taken
+from the first console font (Uni2-VGA8 first) whose glyph for that character equals the rendered
+IBM glyph, so those glyphs are confirmed by two independent sources; the others come from the
+rendering alone. The script names the source of every glyph that is not from Uni2-VGA8 and fails
+if a code is left without a glyph. Run it from anywhere:  python3 tools/gen_font.py
 """
 import glob
 import gzip
@@ -16,6 +24,7 @@ import sys
 
 FONT_DIR = "/usr/share/consolefonts"
 PRIMARY = "Uni2-VGA8.psf.gz"
+PIXEL_FONT = "/usr/share/fonts/pc/Px_IBM_CGA.ttf"
 
 # What each code of code page 437 shows.
 CP437_LOW = ("\u0000\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640"
@@ -34,25 +43,22 @@ CP437_HIGH = ("\u00c7\u00fc\u00e9\u00e2\u00e4\u00e0\u00e5\u00e7\u00ea\u00eb\u00e
 CP437 = CP437_LOW + "".join(chr(c) for c in range(32, 127)) + "\u2302" + CP437_HIGH
 assert len(CP437) == 256, len(CP437)
 
-PIXEL_FONT = "/usr/share/fonts/pc/Px_IBM_CGA.ttf"
+BLANKS = {0, 32, 255}  # codes that show nothing
 
-# Stand-ins a console font may use for the same picture.
-ALTERNATIVES = {"\u2219": ["\u00b7"], "\u00b7": ["\u2219"], "\u00a0": [" "], "\u0000": [" "],
-                "\u03b2": ["\u00df"], "\u00df": ["\u03b2"], "\u2126": ["\u03a9"], "\u03a9": ["\u2126"],
-                "\u00b5": ["\u03bc"], "\u2208": ["\u03b5"], "\u03b5": ["\u2208"]}
+# Other characters a console font may file the same picture under.
+ALTERNATIVES = {"\u2219": ["\u00b7"], "\u00b7": ["\u2219"], "\u00df": ["\u03b2"],
+                "\u03a9": ["\u2126"], "\u00b5": ["\u03bc"], "\u03b5": ["\u2208"]}
 
 
 def read_psf(path):
-    """Returns ({character: glyph rows}, glyph list) of a PSF1 or PSF2 font of 8 x 8 glyphs."""
+    """{character: glyph rows} of a PSF1 or PSF2 font of 8 x 8 glyphs with a Unicode table."""
     data = gzip.open(path).read()
-    glyphs = []
     table = {}
     if data[:2] == b"\x36\x04":
         mode, height = data[2], data[3]
         count = 512 if mode & 1 else 256
-        offset = 4
-        glyphs = [data[offset + i * height: offset + (i + 1) * height] for i in range(count)]
-        position = offset + count * height
+        glyphs = [data[4 + i * height: 4 + (i + 1) * height] for i in range(count)]
+        position = 4 + count * height
         if mode & 6:
             for index in range(count):
                 while position + 1 < len(data):
@@ -60,18 +66,16 @@ def read_psf(path):
                     position += 2
                     if value == 0xFFFF:
                         break
-                    if value == 0xFFFE:
-                        continue  # sequences are not needed here
-                    table.setdefault(chr(value), index)
+                    if value != 0xFFFE:  # sequences are not needed here
+                        table.setdefault(chr(value), glyphs[index])
     elif data[:4] == b"\x72\xb5\x4a\x86":
         header = int.from_bytes(data[8:12], "little")
         flags = int.from_bytes(data[12:16], "little")
         count = int.from_bytes(data[16:20], "little")
         size = int.from_bytes(data[20:24], "little")
-        height = int.from_bytes(data[24:28], "little")
         width = int.from_bytes(data[28:32], "little")
         if width != 8:
-            return {}, []
+            return {}
         glyphs = [data[header + i * size: header + (i + 1) * size] for i in range(count)]
         position = header + count * size
         if flags & 1:
@@ -79,91 +83,82 @@ def read_psf(path):
                 end = data.index(b"\xff", position)
                 text = data[position:end].split(b"\xfe")[0].decode("utf-8", "replace")
                 for character in text:
-                    table.setdefault(character, index)
+                    table.setdefault(character, glyphs[index])
                 position = end + 1
-    else:
-        return {}, []
-    return {c: glyphs[i] for c, i in table.items() if len(glyphs[i]) == 8}, glyphs
+    return {c: bytes(g) for c, g in table.items() if len(g) == 8}
 
 
-def render_pixel_font(character):
-    """The 8 x 8 glyph of `character` in the fonts-pc pixel font (one outline square a pixel)."""
-    out = subprocess.run(
-        ["convert", "-size", "8x8", "xc:black", "-font", PIXEL_FONT, "-pointsize", "8",
-         "+antialias", "-fill", "white", "-gravity", "NorthWest", "-annotate", "+0+0", character,
-         "-threshold", "50%", "txt:-"], capture_output=True, text=True, check=True).stdout
-    rows = [0] * 8
+def annotate_text(character):
+    """`character` as ImageMagick's -annotate reads it literally."""
+    if character == "%":
+        return "%%"
+    if character == "\\":
+        return "\\\\"
+    if character == "@":
+        return "\\@"
+    return character
+
+
+def render_ibm_font():
+    """The 8 x 8 IBM glyph of every code, rendered from fonts-pc in one ImageMagick run: code n is
+    drawn at y = 8n on a tall canvas and read back pixel by pixel."""
+    command = ["convert", "-size", f"8x{8 * 256}", "xc:black", "-font", PIXEL_FONT, "-pointsize",
+               "8", "+antialias", "-fill", "white", "-gravity", "NorthWest"]
+    for code, character in enumerate(CP437):
+        if code not in BLANKS:
+            command += ["-annotate", f"+0+{8 * code}", annotate_text(character)]
+    command += ["-threshold", "50%", "txt:-"]
+    out = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+    rows = [[0] * 8 for _ in range(256)]
     for line in out.splitlines()[1:]:
         position, rest = line.split(":", 1)
         x, y = map(int, position.split(","))
         if "#FFFFFF" in rest.upper():
-            rows[y] |= 0x80 >> x
-    return bytes(rows) if any(rows) else None
-
-
-BLANKS = {0, 32, 255}
-
-
-def true_glyphs(table):
-    """The font's glyphs for code-page-437 codes, less those it shares between two codes."""
-    codes_of = {}
-    for code, character in enumerate(CP437):
-        if character in table:
-            codes_of.setdefault(table[character], set()).add(code)
-    return {character: table[character] for code, character in enumerate(CP437)
-            if character in table and (len(codes_of[table[character]]) == 1
-                                       or codes_of[table[character]] <= BLANKS)}
+            rows[y // 8][y % 8] |= 0x80 >> x
+    return [bytes(r) for r in rows]
 
 
 def main():
-    primary = true_glyphs(read_psf(os.path.join(FONT_DIR, PRIMARY))[0])
-    others = []
+    if not os.path.exists(PIXEL_FONT):
+        sys.exit(f"missing {PIXEL_FONT}: install Debian's fonts-pc")
+    ibm = render_ibm_font()
+    fonts = [(PRIMARY, read_psf(os.path.join(FONT_DIR, PRIMARY)))]
     for path in sorted(glob.glob(os.path.join(FONT_DIR, "*-VGA8.psf.gz"))):
         if os.path.basename(path) != PRIMARY:
-            table, _ = read_psf(path)
-            if table:
-                others.append((os.path.basename(path), true_glyphs(table)))
+            fonts.append((os.path.basename(path), read_psf(path)))
 
-    rows = []
+    glyphs = []
     missing = []
     for code, character in enumerate(CP437):
-        glyph = None
-        for candidate in [character] + ALTERNATIVES.get(character, []):
-            if candidate in primary:
-                glyph = primary[candidate]
-                break
-            for name, table in others:
-                if candidate in table:
-                    glyph = table[candidate]
-                    print(f"code {code} (U+{ord(character):04X}) taken from {name}", file=sys.stderr)
-                    break
-            if glyph:
-                break
-        if glyph is None and os.path.exists(PIXEL_FONT):
-            glyph = render_pixel_font(character)
-            if glyph:
-                print(f"code {code} (U+{ord(character):04X}) rendered from {os.path.basename(PIXEL_FONT)}",
-                      file=sys.stderr)
-        if code == 0:
-            glyph = bytes(8)  # code 0 shows nothing
-        if glyph is None:
+        if code in BLANKS:
+            glyphs.append(bytes(8))
+            continue
+        if not any(ibm[code]):
             missing.append(f"{code} (U+{ord(character):04X})")
             continue
-        rows.append((code, character, glyph))
+        source = os.path.basename(PIXEL_FONT)
+        for name, table in fonts:
+            if any(table.get(c) == ibm[code] for c in [character] + ALTERNATIVES.get(character, [])):
+                source = name
+                break
+        if source != PRIMARY:
+            print(f"code {code} (U+{ord(character):04X}) from {source}", file=sys.stderr)
+        glyphs.append(ibm[code])
     if missing:
         sys.exit("no glyph for codes " + ", ".join(missing))
 
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "media", "font_cp437.cpp")
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "media",
+                       "font_cp437.cpp")
     with open(out, "w") as f:
-        f.write("// Generated by tools/gen_font.py from Debian's console fonts (console-setup-linux).\n")
+        f.write("// Generated by tools/gen_font.py: the IBM PC's 8 x 8 character set, from Debian's\n")
+        f.write("// console fonts (console-setup-linux) and its pixel fonts (fonts-pc).\n")
         f.write("// Do not edit by hand: run the script again.\n")
         f.write('#include "media/font.hpp"\n\nnamespace toly {\n\n')
         f.write("// clang-format off\n")
         f.write("const std::array<std::array<std::uint8_t, 8>, 256> CP437_FONT = {{\n")
-        for code, character, glyph in rows:
+        for code, glyph in enumerate(glyphs):
             bytes_text = ", ".join(f"0x{b:02X}" for b in glyph)
-            label = f"U+{ord(character):04X}"
-            f.write(f"    {{{{{bytes_text}}}}},  // {code:3d} {label}\n")
+            f.write(f"    {{{{{bytes_text}}}}},  // {code:3d} U+{ord(CP437[code]):04X}\n")
         f.write("}};\n// clang-format on\n\n}  // namespace toly\n")
     print(f"wrote {os.path.normpath(out)}", file=sys.stderr)
 
