@@ -79,8 +79,9 @@ std::vector<Item> draw_all_items() {
       {"strip-medium", toly::draw_medium_strip},
       {"strip-wide", toly::draw_wide_strip},
   };
-  for (const auto& [name, strip] : strips) {
-    items.push_back({name, draw_item([strip](Screen& screen) {
+  for (const auto& named_strip : strips) {
+    const auto strip = named_strip.second;
+    items.push_back({named_strip.first, draw_item([strip](Screen& screen) {
                        toly::run_draw_script(screen, "BM160,100");
                        strip(screen);
                      })});
