@@ -1,11 +1,12 @@
 #include "platform/sdl_platform.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <vector>
 
 #include "media/errors.hpp"
 #include "media/font.hpp"
@@ -17,12 +18,76 @@ namespace {
 constexpr int WINDOW_WIDTH = 960;  // 320 x 200 at 4:3, three times
 constexpr int WINDOW_HEIGHT = 720;
 constexpr Uint32 FRAME_MS = 16;
+constexpr Uint32 TUNE_WAIT_MS = 2;  // how long a wait for a tune sleeps between looks
 constexpr Uint32 CURSOR_BLINK_MS = 266;
-constexpr Uint32 IDLE_WAKE_MS = 100;  // keeps the no-device sound timer going while idle
+
+// Set by the SIGTERM handler and read by every wait. This flag is the program's one piece of
+// process-wide mutable state: a signal handler can safely do nothing but set it.
+volatile std::sig_atomic_t termination_requested = 0;
+
+void request_termination(int) {
+  termination_requested = 1;
+}
+
+// Without SA_RESTART, so a sleep in the event wait ends at once when the signal comes. SDL only
+// takes over signals that still have their default handling, so it leaves this one alone.
+void install_termination_handler() {
+  struct sigaction action {};
+  action.sa_handler = request_termination;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void end_if_terminated() {
+  if (termination_requested) throw ProgramEnd{0};
+}
 
 std::uint32_t argb(Rgb colour) {
   return 0xFF000000u | (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) |
          colour.blue;
+}
+
+// What code-page-437 codes 128..255 show.
+constexpr std::array<char16_t, 128> CP437_UPPER_HALF = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The code-page-437 code of a typed character, if the code page has it and it is no control.
+std::optional<std::uint8_t> code_page_code(char32_t character) {
+  if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
+  for (std::size_t n = 0; n < CP437_UPPER_HALF.size(); ++n) {
+    if (CP437_UPPER_HALF[n] == character) return static_cast<std::uint8_t>(128 + n);
+  }
+  return std::nullopt;
+}
+
+// The window's place and size: the whole desktop for full screen, otherwise 960 x 720 or, on a
+// small desktop, the largest 4:3 window that leaves it a margin.
+SDL_Rect window_geometry(bool full_screen, int display) {
+  SDL_Rect bounds{0, 0, WINDOW_WIDTH, WINDOW_HEIGHT};
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(display, &desktop) == 0) {
+    SDL_GetDisplayBounds(display, &bounds);
+    bounds.w = desktop.w;
+    bounds.h = desktop.h;
+  }
+  if (full_screen) return bounds;
+  SDL_Rect window{0, 0, WINDOW_WIDTH, WINDOW_HEIGHT};
+  if (bounds.w * 9 / 10 < WINDOW_WIDTH || bounds.h * 9 / 10 < WINDOW_HEIGHT) {
+    window = letterbox(bounds.w * 9 / 10, bounds.h * 9 / 10);
+  }
+  return SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                  static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), window.w, window.h};
 }
 
 class SdlPlatform : public Platform {
@@ -36,11 +101,14 @@ class SdlPlatform : public Platform {
     if (text_texture_) SDL_DestroyTexture(text_texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
   }
 
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
   bool open() {
+    install_termination_handler();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels
     // Draw straight into the window's own framebuffer: no GL stack, a fast start, little memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -48,28 +116,29 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "toly: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
-    window_ =
-        SDL_CreateWindow("TOL'Y", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
-                         WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    // Full screen is a borderless window the size of the desktop: unlike the desktop full-screen
+    // mode it shows the whole picture with or without a window manager.
+    const SDL_Rect place = window_geometry(full_screen_, 0);
+    window_ = SDL_CreateWindow("TOL'Y", place.x, place.y, place.w, place.h,
+                               full_screen_ ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
     if (!window_) {
       std::fprintf(stderr, "toly: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-      std::fprintf(stderr, "toly: cannot draw into the window: %s\n", SDL_GetError());
-      return false;
+    if (renderer_) {
+      graphics_texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                            SCREEN_WIDTH, SCREEN_HEIGHT);
+      text_texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                            TEXT_COLUMNS * 8, TEXT_ROWS * 8);
     }
-    graphics_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
-    text_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, TEXT_COLUMNS * 8, TEXT_ROWS * 8);
     if (!graphics_texture_ || !text_texture_) {
       std::fprintf(stderr, "toly: cannot draw into the window: %s\n", SDL_GetError());
       return false;
     }
-    apply_window_mode();
-    SDL_ShowWindow(window_);
+    if (full_screen_) enter_full_screen_look();
     SDL_StartTextInput();
     present();
     if (std::getenv("TOLY_TRACE_STARTUP")) trace_first_frame();
@@ -79,22 +148,23 @@ class SdlPlatform : public Platform {
   }
 
   void poll() override {
+    end_if_terminated();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    const Uint32 now = SDL_GetTicks();
-    if (needs_present() && (page_switched() || now - last_present_ >= FRAME_MS)) present();
+    // A page switch shows at once; other changes at most once a frame.
+    if (needs_present() &&
+        (page_switched() || force_present_ || SDL_GetTicks() - last_present_ >= FRAME_MS)) {
+      present();
+    }
   }
 
-  // Nothing changes on the screen until a key or another event comes, so the game sleeps until
-  // then; while a line is typed it wakes for the blinking cursor too.
   void wait_for_key() override {
+    end_if_terminated();
     audio_.service();
     if (needs_present()) present();
-    const Uint32 timeout = machine_.keyboard.line_input_active
-                               ? CURSOR_BLINK_MS - SDL_GetTicks() % CURSOR_BLINK_MS
-                               : IDLE_WAKE_MS;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout))) handle(event);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(FRAME_MS))) handle(event);
+    end_if_terminated();
   }
 
   void wait_until(const std::function<bool()>& done) override {
@@ -103,25 +173,22 @@ class SdlPlatform : public Platform {
       audio_.service();
       if (done()) return;
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, 2)) handle(event);
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(TUNE_WAIT_MS))) handle(event);
     }
   }
 
   void pause(std::uint32_t ticks) override {
     using Clock = std::chrono::steady_clock;
-    const auto end =
-        Clock::now() +
-        std::chrono::microseconds(static_cast<std::int64_t>(ticks * 1e6 / TONE_TICKS_PER_SECOND));
+    const auto end = Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(
+                                        static_cast<double>(ticks) * 1e6 / TONE_TICKS_PER_SECOND));
     for (;;) {
       poll();
       audio_.service();
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-      if (left.count() <= 0) return;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+      if (left <= 0) return;
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event,
-                               static_cast<int>(std::min<std::int64_t>(left.count(), FRAME_MS)))) {
-        handle(event);
-      }
+      const auto sleep = static_cast<int>(std::min<std::int64_t>(left, FRAME_MS));
+      if (SDL_WaitEventTimeout(&event, sleep)) handle(event);
     }
   }
 
@@ -130,11 +197,12 @@ class SdlPlatform : public Platform {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto hundredths =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000 / 10;
-    return static_cast<std::uint32_t>(
-        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const auto hundredths = static_cast<std::uint32_t>(milliseconds % 1000 / 10);
+    const auto whole = static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 +
+                                                  std::min(local.tm_sec, 59));
+    return whole * 100 + hundredths;
   }
 
   void finish() override { audio_.close(); }
@@ -142,13 +210,18 @@ class SdlPlatform : public Platform {
  private:
   void handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:  // the window closed, or the program was asked to end (SIGTERM, SIGINT)
+      case SDL_QUIT:  // the window was closed (or, through SDL, Ctrl+C in a terminal)
         throw ProgramEnd{0};
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED) {
-          force_present_ = true;
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            force_present_ = true;
+            break;
+          default:
+            break;
         }
         return;
       case SDL_KEYDOWN: {
@@ -173,35 +246,25 @@ class SdlPlatform : public Platform {
 
   void toggle_full_screen() {
     full_screen_ = !full_screen_;
-    apply_window_mode();
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    const SDL_Rect place = window_geometry(full_screen_, display);
+    SDL_SetWindowBordered(window_, full_screen_ ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowResizable(window_, full_screen_ ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowSize(window_, place.w, place.h);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    if (full_screen_) {
+      enter_full_screen_look();
+    } else {
+      SDL_ShowCursor(SDL_ENABLE);
+    }
     force_present_ = true;
   }
 
-  // Full screen is a borderless window the size of the desktop: unlike the desktop full-screen
-  // mode it shows the whole picture with or without a window manager.
-  void apply_window_mode() {
-    if (full_screen_) {
-      SDL_DisplayMode desktop{};
-      const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-      SDL_Rect bounds{0, 0, WINDOW_WIDTH, WINDOW_HEIGHT};
-      if (SDL_GetDesktopDisplayMode(display, &desktop) == 0) {
-        SDL_GetDisplayBounds(display, &bounds);
-        bounds.w = desktop.w;
-        bounds.h = desktop.h;
-      }
-      SDL_SetWindowBordered(window_, SDL_FALSE);
-      SDL_SetWindowResizable(window_, SDL_FALSE);
-      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-      SDL_SetWindowSize(window_, bounds.w, bounds.h);
-      SDL_RaiseWindow(window_);
-      SDL_ShowCursor(SDL_DISABLE);
-    } else {
-      SDL_SetWindowBordered(window_, SDL_TRUE);
-      SDL_SetWindowResizable(window_, SDL_TRUE);
-      SDL_SetWindowSize(window_, WINDOW_WIDTH, WINDOW_HEIGHT);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-      SDL_ShowCursor(SDL_ENABLE);
-    }
+  // On top, with the keyboard (no window manager may be there to give it), and no mouse pointer.
+  void enter_full_screen_look() {
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+    SDL_ShowCursor(SDL_DISABLE);
   }
 
   bool page_switched() const {
@@ -222,15 +285,19 @@ class SdlPlatform : public Platform {
     const Screen& screen = machine_.screen;
     const bool text = screen.mode == ScreenMode::TEXT_80X25;
     SDL_Texture* texture = text ? text_texture_ : graphics_texture_;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-      if (text) {
-        draw_text_screen(static_cast<std::uint8_t*>(pixels), pitch);
-      } else {
-        draw_graphics_page(static_cast<std::uint8_t*>(pixels), pitch);
+    const bool cursor = cursor_phase();
+    // An expose alone needs no new picture, only the old one again.
+    if (page_switched() || screen.revision != shown_revision_ || cursor != shown_cursor_) {
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        if (text) {
+          draw_text_screen(static_cast<std::uint8_t*>(pixels), pitch);
+        } else {
+          draw_graphics_page(static_cast<std::uint8_t*>(pixels), pitch, cursor);
+        }
+        SDL_UnlockTexture(texture);
       }
-      SDL_UnlockTexture(texture);
     }
     int width = 0;
     int height = 0;
@@ -243,30 +310,34 @@ class SdlPlatform : public Platform {
     shown_revision_ = screen.revision;
     shown_mode_ = screen.mode;
     shown_page_ = screen.visible_page;
-    shown_cursor_ = cursor_phase();
+    shown_cursor_ = cursor;
     force_present_ = false;
     last_present_ = SDL_GetTicks();
   }
 
-  void draw_graphics_page(std::uint8_t* pixels, int pitch) const {
+  static std::uint32_t* pixel_row(std::uint8_t* pixels, int pitch, int y) {
+    return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+  }
+
+  void draw_graphics_page(std::uint8_t* pixels, int pitch, bool cursor) const {
     const Screen& screen = machine_.screen;
     std::array<std::uint32_t, 16> colours{};
-    for (std::size_t n = 0; n < 16; ++n) colours[n] = argb(display_colour(screen.palette[n]));
+    for (std::size_t n = 0; n < colours.size(); ++n) {
+      colours[n] = argb(display_colour(screen.palette[n]));
+    }
     const GraphicsPage& page = screen.shown();
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-      auto* line =
-          reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+      std::uint32_t* line = pixel_row(pixels, pitch, y);
       const std::uint8_t* source = &page[static_cast<std::size_t>(y * SCREEN_WIDTH)];
       for (int x = 0; x < SCREEN_WIDTH; ++x) line[x] = colours[source[x] & 15];
     }
-    if (shows_line_cursor()) {
-      // The typing cursor is drawn over the picture only, never into the page.
-      const TextCursor cell = machine_.keyboard.line_cursor;
+    // The typing cursor: an underscore over the picture only, never in the page.
+    const TextCursor cell = machine_.keyboard.line_cursor;
+    if (cursor && cell.row >= 1 && cell.row <= TEXT_ROWS && cell.column >= 1 &&
+        cell.column <= GRAPHICS_TEXT_COLUMNS) {
       const std::uint32_t colour = colours[static_cast<std::size_t>(screen.text_colour & 15)];
-      const int y = (cell.row - 1) * 8 + 7;
-      auto* line =
-          reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
-      for (int x = 0; x < 8; ++x) line[(cell.column - 1) * 8 + x] = colour;
+      std::uint32_t* line = pixel_row(pixels, pitch, (cell.row - 1) * 8 + 7);
+      std::fill_n(line + (cell.column - 1) * 8, 8, colour);
     }
   }
 
@@ -279,23 +350,17 @@ class SdlPlatform : public Platform {
         const std::uint32_t paper = argb(standard_colour((cell.attribute >> 4) & 7));
         const auto& glyph = CP437_FONT[cell.character];
         for (int y = 0; y < 8; ++y) {
-          auto* line = reinterpret_cast<std::uint32_t*>(
-              pixels + static_cast<std::ptrdiff_t>(row * 8 + y) * pitch);
-          for (int x = 0; x < 8; ++x) {
-            line[column * 8 + x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? ink : paper;
-          }
+          std::uint32_t* line = pixel_row(pixels, pitch, row * 8 + y) + column * 8;
+          const unsigned bits = glyph[static_cast<std::size_t>(y)];
+          for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80u >> x)) ? ink : paper;
         }
       }
     }
   }
 
-  bool shows_line_cursor() const {
-    const TextCursor cell = machine_.keyboard.line_cursor;
-    return cursor_phase() && cell.row >= 1 && cell.row <= TEXT_ROWS && cell.column >= 1 &&
-           cell.column <= GRAPHICS_TEXT_COLUMNS;
-  }
-
-  void trace_first_frame() const {
+  // For measuring the start: the wall-clock instant of the first frame, to set against the
+  // instant the program was started.
+  static void trace_first_frame() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::fprintf(stderr, "toly: first frame at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
@@ -321,7 +386,7 @@ class SdlPlatform : public Platform {
 
 SDL_Rect letterbox(int width, int height) {
   if (width <= 0 || height <= 0) return SDL_Rect{0, 0, 0, 0};
-  // As wide as fits with the height at three quarters of the width.
+  // As wide as fits with the height three quarters of the width, else as high as fits.
   int w = width;
   int h = width * 3 / 4;
   if (h > height) {
@@ -374,9 +439,31 @@ std::optional<KeyPress> key_of(SDL_Keycode key) {
 
 std::vector<std::uint8_t> characters_of(const char* utf8) {
   std::vector<std::uint8_t> characters;
-  for (const char* c = utf8; *c; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
-    if (byte >= 32 && byte < 127) characters.push_back(byte);
+  const auto* byte = reinterpret_cast<const unsigned char*>(utf8);
+  while (*byte) {
+    // One UTF-8 sequence: its length from the lead byte, then six bits from each follower.
+    int followers = 0;
+    char32_t character = *byte;
+    if (*byte >= 0xF0) {
+      followers = 3;
+      character = *byte & 0x07u;
+    } else if (*byte >= 0xE0) {
+      followers = 2;
+      character = *byte & 0x0Fu;
+    } else if (*byte >= 0xC0) {
+      followers = 1;
+      character = *byte & 0x1Fu;
+    } else if (*byte >= 0x80) {
+      character = 0xFFFD;  // a stray follower
+    }
+    ++byte;
+    for (; followers > 0 && (*byte & 0xC0u) == 0x80u; --followers, ++byte) {
+      character = (character << 6) | (*byte & 0x3Fu);
+    }
+    if (followers > 0) character = 0xFFFD;  // cut short
+    if (const std::optional<std::uint8_t> code = code_page_code(character)) {
+      characters.push_back(*code);
+    }
   }
   return characters;
 }

@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "media/keyboard.hpp"
 #include "media/platform.hpp"
@@ -21,17 +23,20 @@ struct SdlOptions {
   AudioOptions audio;
 };
 
-// Opens the window; prints why and returns null when no display can be opened.
+// Opens the window and shows the first frame, then the speaker. Prints why and returns null
+// when no display can be opened.
 std::unique_ptr<Platform> make_sdl_platform(Machine& machine, const SdlOptions& options);
 
 // Where a 4:3 picture goes in an output of width x height: as large as fits, centred.
 SDL_Rect letterbox(int width, int height);
 
 // The key press of a key that gives no text (Enter, Escape, cursor and function keys, ...);
-// nothing for keys that arrive as text or that the game never receives (modifiers alone).
+// nothing for keys that arrive as text input (Space among them) or that the game never receives
+// (modifiers alone).
 std::optional<KeyPress> key_of(SDL_Keycode key);
 
-// The characters of a text-input event that the game can receive (printable ASCII).
+// The character codes of a text-input event: ASCII as it is, other characters as their
+// code-page-437 codes; control characters and characters the code page lacks are left out.
 std::vector<std::uint8_t> characters_of(const char* utf8);
 
 }  // namespace toly
