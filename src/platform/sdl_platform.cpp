@@ -20,6 +20,11 @@ constexpr int WINDOW_HEIGHT = 720;
 constexpr Uint32 FRAME_MS = 16;
 constexpr Uint32 TUNE_WAIT_MS = 2;  // how long a wait for a tune sleeps between looks
 constexpr Uint32 CURSOR_BLINK_MS = 266;
+// Once a key wait has seen nothing happen for SETTLED_MS (no input, nothing new to show), it
+// sleeps up to SETTLED_WAIT_MS at a time: a key or a window event still wakes it at once, and the
+// idle menu then asks the X server six times less often.
+constexpr Uint64 SETTLED_MS = 1000;
+constexpr Uint32 SETTLED_WAIT_MS = 100;
 
 // Set by the SIGTERM handler and read by every wait. This flag is the program's one piece of
 // process-wide mutable state: a signal handler can safely do nothing but set it.
@@ -149,8 +154,7 @@ class SdlPlatform : public Platform {
 
   void poll() override {
     end_if_terminated();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    gather_events();
     // A page switch shows at once; other changes at most once a frame.
     if (needs_present() &&
         (page_switched() || force_present_ || SDL_GetTicks() - last_present_ >= FRAME_MS)) {
@@ -162,8 +166,12 @@ class SdlPlatform : public Platform {
     end_if_terminated();
     audio_.service();
     if (needs_present()) present();
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(FRAME_MS))) handle(event);
+    const Uint64 now = SDL_GetTicks64();
+    Uint32 sleep = now - last_activity_ >= SETTLED_MS ? SETTLED_WAIT_MS : FRAME_MS;
+    if (machine_.keyboard.line_input_active) {  // wake for the cursor's next blink
+      sleep = std::min(sleep, CURSOR_BLINK_MS - static_cast<Uint32>(now % CURSOR_BLINK_MS));
+    }
+    sleep_until_event(sleep);
     end_if_terminated();
   }
 
@@ -172,8 +180,7 @@ class SdlPlatform : public Platform {
       poll();
       audio_.service();
       if (done()) return;
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(TUNE_WAIT_MS))) handle(event);
+      sleep_until_event(TUNE_WAIT_MS);
     }
   }
 
@@ -186,9 +193,7 @@ class SdlPlatform : public Platform {
       audio_.service();
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
       if (left <= 0) return;
-      SDL_Event event;
-      const auto sleep = static_cast<int>(std::min<std::int64_t>(left, FRAME_MS));
-      if (SDL_WaitEventTimeout(&event, sleep)) handle(event);
+      sleep_until_event(static_cast<Uint32>(std::min<std::int64_t>(left, FRAME_MS)));
     }
   }
 
@@ -208,7 +213,30 @@ class SdlPlatform : public Platform {
   void finish() override { audio_.close(); }
 
  private:
+  // Takes the window system's events at most once a millisecond: the game polls several times
+  // between two sleeps, and asking the X server each time would cost more than the sleeps save.
+  void gather_events() {
+    const Uint64 now = SDL_GetTicks64();
+    if (now != last_gathered_) {
+      SDL_PumpEvents();
+      last_gathered_ = now;
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      handle(event);
+    }
+  }
+
+  // Sleeps until the next event or for `milliseconds`, whichever comes first.
+  void sleep_until_event(Uint32 milliseconds) {
+    SDL_Event event;
+    const bool woken = SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds)) != 0;
+    last_gathered_ = SDL_GetTicks64();  // the wait has just asked the window system
+    if (woken) handle(event);
+  }
+
   void handle(const SDL_Event& event) {
+    last_activity_ = SDL_GetTicks64();
     switch (event.type) {
       case SDL_QUIT:  // the window was closed (or, through SDL, Ctrl+C in a terminal)
         throw ProgramEnd{0};
@@ -273,7 +301,7 @@ class SdlPlatform : public Platform {
   }
 
   bool cursor_phase() const {
-    return machine_.keyboard.line_input_active && (SDL_GetTicks() / CURSOR_BLINK_MS) % 2 == 0;
+    return machine_.keyboard.line_input_active && (SDL_GetTicks64() / CURSOR_BLINK_MS) % 2 == 0;
   }
 
   bool needs_present() const {
@@ -286,8 +314,9 @@ class SdlPlatform : public Platform {
     const bool text = screen.mode == ScreenMode::TEXT_80X25;
     SDL_Texture* texture = text ? text_texture_ : graphics_texture_;
     const bool cursor = cursor_phase();
+    const bool changed = page_switched() || screen.revision != shown_revision_;
     // An expose alone needs no new picture, only the old one again.
-    if (page_switched() || screen.revision != shown_revision_ || cursor != shown_cursor_) {
+    if (changed || cursor != shown_cursor_) {
       void* pixels = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
@@ -313,6 +342,7 @@ class SdlPlatform : public Platform {
     shown_cursor_ = cursor;
     force_present_ = false;
     last_present_ = SDL_GetTicks();
+    if (changed) last_activity_ = SDL_GetTicks64();  // a blinking cursor alone is no activity
   }
 
   static std::uint32_t* pixel_row(std::uint8_t* pixels, int pitch, int y) {
@@ -380,6 +410,8 @@ class SdlPlatform : public Platform {
   bool shown_cursor_ = false;
   bool force_present_ = true;
   Uint32 last_present_ = 0;
+  Uint64 last_gathered_ = 0;
+  Uint64 last_activity_ = 0;
 };
 
 }  // namespace
