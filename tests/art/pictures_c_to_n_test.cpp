@@ -1,6 +1,8 @@
 // The telling features of the pictures C to N: what a child has to see to know each object (the
 // cat's ears and whiskers, the duck on its water, the elephant's trunk and ears...), read back
 // from the page where SHAPES draws them.
+#include "art/pictures_c_to_n.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "art/artwork_fixture.hpp"
-#include "art/pictures_c_to_n.hpp"
 
 namespace toly::testing {
 namespace {
@@ -110,7 +111,9 @@ class PictureLookTest : public ArtworkTest {
   static std::size_t index(int x, int y) { return static_cast<std::size_t>(y * 100 + x); }
 };
 
-int middle(const Extent& e) { return (e.left + e.right) / 2; }
+int middle(const Extent& e) {
+  return (e.left + e.right) / 2;
+}
 
 TEST_F(PictureLookTest, CatHasTwoPointedEarsGreenEyesWhiskersAndATail) {
   draw(CAT_RECIPE);
@@ -336,7 +339,7 @@ TEST_F(PictureLookTest, NailHasAFlatHeadALongShankAndASharpPoint) {
   const int head_width = width_of_row({7, 11}, nail.top + 5);
   const int shank_width = width_of_row({7, 11, 15}, (nail.top + nail.bottom) / 2);
   EXPECT_GT(head_width, 3 * shank_width);
-  EXPECT_GT(nail.bottom - nail.top, 6 * shank_width);  // long and thin
+  EXPECT_GT(nail.bottom - nail.top, 6 * shank_width);    // long and thin
   EXPECT_LE(width_of_row({7, 11, 15}, nail.bottom), 2);  // the point
   EXPECT_GT(extent_of({11}).pixels, 0);
 }
