@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "media/errors.hpp"
 #include "media/font.hpp"
@@ -119,6 +120,14 @@ class SdlPlatform : public Platform {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "toly: cannot open a window: %s\n", SDL_GetError());
+      return false;
+    }
+    // With no display SDL falls back to drawing off screen, where nobody could see the game or
+    // type to it; only take that when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+      std::fprintf(stderr, "toly: cannot open a window: no display (try --headless)\n");
       return false;
     }
     // Full screen is a borderless window the size of the desktop: unlike the desktop full-screen
