@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <set>
 
+#include "art/art_step.hpp"
 #include "media/draw_script.hpp"
 #include "support/graphics_fixture.hpp"
 
@@ -49,6 +51,24 @@ class ArtworkTest : public GraphicsTest {
   int at(int x, int y, int dx, int dy) const { return screen.pixel(x + dx, y + dy); }
 
   GraphicsPage page() const { return screen.written(); }
+};
+
+// One picture drawn where SHAPES draws it, read back relative to its square's top-left corner.
+class PictureSquareTest : public ArtworkTest {
+ protected:
+  static constexpr int SQUARE_X = 110;
+  static constexpr int SQUARE_Y = 50;
+  using Colours = std::set<int>;
+
+  void draw(Recipe recipe) {
+    clear();
+    move_pen(SQUARE_X, SQUARE_Y);
+    run_art_steps(screen, recipe);
+  }
+  int pixel(int dx, int dy) const { return at(SQUARE_X, SQUARE_Y, dx, dy); }
+  bool in(const Colours& colours, int dx, int dy) const {
+    return colours.count(pixel(dx, dy)) != 0;
+  }
 };
 
 }  // namespace toly::testing

@@ -15,22 +15,8 @@
 namespace toly::testing {
 namespace {
 
-constexpr int SQUARE_X = 110;
-constexpr int SQUARE_Y = 50;
-
-using Colours = std::set<int>;
-
-class PictureLookTest : public ArtworkTest {
+class PictureLookTest : public PictureSquareTest {
  protected:
-  void draw(Recipe recipe) {
-    clear();
-    move_pen(SQUARE_X, SQUARE_Y);
-    run_art_steps(screen, recipe);
-  }
-  int pixel(int dx, int dy) const { return at(SQUARE_X, SQUARE_Y, dx, dy); }
-  bool in(const Colours& colours, int dx, int dy) const {
-    return colours.count(pixel(dx, dy)) != 0;
-  }
   Extent extent_of(const Colours& colours) const {
     return extent_around(SQUARE_X, SQUARE_Y, [&](int c) { return colours.count(c) != 0; });
   }

@@ -15,23 +15,9 @@
 namespace toly::testing {
 namespace {
 
-// SHAPES draws its pictures with the Pen here; every position below is relative to it.
-constexpr int SQUARE_X = 110;
-constexpr int SQUARE_Y = 50;
-
-using Colours = std::set<int>;
-
-class PictureFeatureTest : public ArtworkTest {
+// Every position below is relative to the top-left corner of SHAPES's picture square.
+class PictureFeatureTest : public PictureSquareTest {
  protected:
-  void draw(Recipe recipe) {
-    clear();
-    move_pen(SQUARE_X, SQUARE_Y);
-    run_art_steps(screen, recipe);
-  }
-  int pixel(int dx, int dy) const { return at(SQUARE_X, SQUARE_Y, dx, dy); }
-  bool in(const Colours& colours, int dx, int dy) const {
-    return colours.count(pixel(dx, dy)) != 0;
-  }
   Extent extent_of(int colour) const {
     return extent_around(SQUARE_X, SQUARE_Y, [colour](int c) { return c == colour; });
   }
