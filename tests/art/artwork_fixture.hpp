@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <queue>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "art/art_step.hpp"
 #include "media/draw_script.hpp"
@@ -69,6 +72,48 @@ class PictureSquareTest : public ArtworkTest {
   bool in(const Colours& colours, int dx, int dy) const {
     return colours.count(pixel(dx, dy)) != 0;
   }
+
+  // The 4-connected areas of `colours` in the picture square (and the row above it), each with
+  // its extent, in the order they are met row by row. Diagonal neighbours count as touching when
+  // `diagonal` is set, as along a drawn stroke.
+  std::vector<Extent> areas(const Colours& colours, bool diagonal = false) const {
+    std::vector<Extent> found;
+    std::vector<bool> seen(101 * 101, false);
+    for (int y0 = -1; y0 < 100; ++y0) {
+      for (int x0 = 0; x0 < 100; ++x0) {
+        if (seen[index(x0, y0)] || !in(colours, x0, y0)) continue;
+        Extent area;
+        std::queue<std::pair<int, int>> open;
+        open.push({x0, y0});
+        seen[index(x0, y0)] = true;
+        while (!open.empty()) {
+          const auto [x, y] = open.front();
+          open.pop();
+          area.left = std::min(area.left, x);
+          area.right = std::max(area.right, x);
+          area.top = std::min(area.top, y);
+          area.bottom = std::max(area.bottom, y);
+          ++area.pixels;
+          for (const auto& [ox, oy] : NEIGHBOURS) {
+            if (!diagonal && ox != 0 && oy != 0) continue;
+            const int nx = x + ox;
+            const int ny = y + oy;
+            if (nx < 0 || nx >= 100 || ny < -1 || ny >= 100) continue;
+            if (seen[index(nx, ny)] || !in(colours, nx, ny)) continue;
+            seen[index(nx, ny)] = true;
+            open.push({nx, ny});
+          }
+        }
+        found.push_back(area);
+      }
+    }
+    return found;
+  }
+
+ private:
+  static constexpr std::pair<int, int> NEIGHBOURS[] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                                       {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  static std::size_t index(int x, int y) { return static_cast<std::size_t>((y + 1) * 101 + x); }
 };
 
 }  // namespace toly::testing

@@ -58,43 +58,12 @@ class PictureLookTest : public PictureSquareTest {
     return first < 0 ? 0 : last - first + 1;
   }
   // The 4-connected areas of `colours` in the picture square, largest first.
-  std::vector<Extent> areas(const Colours& colours) const {
-    std::vector<Extent> found;
-    std::vector<bool> seen(100 * 100, false);
-    for (int y0 = 0; y0 < 100; ++y0) {
-      for (int x0 = 0; x0 < 100; ++x0) {
-        if (seen[index(x0, y0)] || !in(colours, x0, y0)) continue;
-        Extent area;
-        std::queue<std::pair<int, int>> open;
-        open.push({x0, y0});
-        seen[index(x0, y0)] = true;
-        while (!open.empty()) {
-          const auto [x, y] = open.front();
-          open.pop();
-          area.left = std::min(area.left, x);
-          area.right = std::max(area.right, x);
-          area.top = std::min(area.top, y);
-          area.bottom = std::max(area.bottom, y);
-          ++area.pixels;
-          for (const auto& [ox, oy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-            const int nx = x + ox;
-            const int ny = y + oy;
-            if (nx < 0 || nx >= 100 || ny < 0 || ny >= 100) continue;
-            if (seen[index(nx, ny)] || !in(colours, nx, ny)) continue;
-            seen[index(nx, ny)] = true;
-            open.push({nx, ny});
-          }
-        }
-        found.push_back(area);
-      }
-    }
+  std::vector<Extent> largest_areas(const Colours& colours) const {
+    std::vector<Extent> found = areas(colours);
     std::sort(found.begin(), found.end(),
               [](const Extent& a, const Extent& b) { return a.pixels > b.pixels; });
     return found;
   }
-
- private:
-  static std::size_t index(int x, int y) { return static_cast<std::size_t>(y * 100 + x); }
 };
 
 int middle(const Extent& e) {
@@ -163,7 +132,7 @@ TEST_F(PictureLookTest, DuckSwimsOnWavyBlueWaterWithItsBillInFront) {
 TEST_F(PictureLookTest, ElephantHasBigEarsOnBothSidesAHangingTrunkAndTwoTusks) {
   draw(ELEPHANT_RECIPE);
   // White areas: the head with its trunk, and one ear on each side of it.
-  const std::vector<Extent> white = areas({15});
+  const std::vector<Extent> white = largest_areas({15});
   ASSERT_GE(white.size(), 3u);
   const Extent& head = white[0];
   const Extent& ear_a = white[1];
@@ -177,11 +146,11 @@ TEST_F(PictureLookTest, ElephantHasBigEarsOnBothSidesAHangingTrunkAndTwoTusks) {
   // The trunk hangs well below the ears.
   EXPECT_GT(extent_of({15}).bottom, std::max(left_ear.bottom, right_ear.bottom) + 12);
   // One yellow tusk on each side of the trunk, under the eyes.
-  const std::vector<Extent> tusks = areas({14});
+  const std::vector<Extent> tusks = largest_areas({14});
   ASSERT_EQ(tusks.size(), 2u);
   EXPECT_NE(tusks[0].left < middle(head), tusks[1].left < middle(head));
   const Extent eyes = extent_of({3});
-  EXPECT_EQ(areas({3}).size(), 2u);
+  EXPECT_EQ(largest_areas({3}).size(), 2u);
   EXPECT_LT(eyes.bottom, std::min(tusks[0].top, tusks[1].top));
 }
 
@@ -190,7 +159,7 @@ TEST_F(PictureLookTest, FishIsDrawnInLinesWithAFannedTailARedEyeAndAMouthInFront
   const Extent lit = lit_extent_around(SQUARE_X, SQUARE_Y);
   // All lines: only the eye is painted, so no colour covers a large area.
   for (int colour = 1; colour < 16; ++colour) {
-    for (const Extent& area : areas({colour})) EXPECT_LT(area.pixels, 120) << colour;
+    for (const Extent& area : largest_areas({colour})) EXPECT_LT(area.pixels, 120) << colour;
   }
   // The tail at the right splits into an upper and a lower fin tip.
   EXPECT_EQ(runs_in_column({10, 14}, lit.right - 1), 2);
@@ -199,7 +168,7 @@ TEST_F(PictureLookTest, FishIsDrawnInLinesWithAFannedTailARedEyeAndAMouthInFront
   const Extent all_red = extent_of({4});
   EXPECT_LE(all_red.left, lit.left + 12);
   bool eye_found = false;
-  for (const Extent& area : areas({4})) {
+  for (const Extent& area : largest_areas({4})) {
     eye_found |= area.left > all_red.left + 6 && area.bottom < (body.top + body.bottom) / 2;
   }
   EXPECT_TRUE(eye_found);
@@ -217,7 +186,7 @@ TEST_F(PictureLookTest, GlobeIsABlueBallWithGreenLandInAHolderOnAWhiteFoot) {
   EXPECT_GT(sea.pixels, land.pixels);
   EXPECT_GE(land.left, sea.left);
   EXPECT_LE(land.right, sea.right);
-  EXPECT_GE(areas({2}).size(), 2u);  // more than one land
+  EXPECT_GE(largest_areas({2}).size(), 2u);  // more than one land
   // The sea runs round the lands: no part of the ball is left unpainted.
   for (int dy = sea.top; dy <= sea.bottom; ++dy) {
     for (int dx = sea.left; dx <= sea.right; ++dx) {
@@ -290,7 +259,7 @@ TEST_F(PictureLookTest, LockHasAnArchedShackleOnABlueBodyWithAKeyhole) {
   EXPECT_LT(top.bottom, front.top + 2);
   // A black keyhole inside the front.
   bool keyhole = false;
-  for (const Extent& hole : areas({0})) {
+  for (const Extent& hole : largest_areas({0})) {
     keyhole |= hole.left > front.left && hole.right < front.right && hole.top > front.top &&
                hole.bottom < front.bottom && hole.pixels >= 10;
   }
@@ -300,9 +269,9 @@ TEST_F(PictureLookTest, LockHasAnArchedShackleOnABlueBodyWithAKeyhole) {
 TEST_F(PictureLookTest, MopStandsInAPuddleWithItsStrandsBesideABucketOfWater) {
   draw(MOP_RECIPE);
   const Extent puddle = extent_of({1});
-  const Extent head = areas({6}).front();    // the bucket's handle is brown too
-  const Extent water = areas({9}).front();   // more than the shine on the puddle
-  const Extent bucket = areas({7}).front();  // the biggest grey area
+  const Extent head = largest_areas({6}).front();    // the bucket's handle is brown too
+  const Extent water = largest_areas({9}).front();   // more than the shine on the puddle
+  const Extent bucket = largest_areas({7}).front();  // the biggest grey area
   // The mop's head holds the strands, which spread out in many strokes over the puddle.
   EXPECT_LT(head.bottom, puddle.top + 2);
   EXPECT_GE(runs_in_row({15, 7, 14}, puddle.top + 4, puddle.left, puddle.right), 8);
