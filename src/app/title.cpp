@@ -26,17 +26,6 @@ constexpr TitleLetter TITLE_LETTERS[] = {
 };
 constexpr std::string_view TITLE_WEDGE = "BM202,87c9r5m-5,+12l2m+3,-12bm+2,+2p9,9";
 
-constexpr std::string_view TITLE_TUNE[] = {
-    "MN T70",
-    "L8 N37 N37 N44 N44 N46 N46",
-    "L4 N44",
-    "L8 N42 N42 N41 N41 L16 N39 N39 N39 N39",
-    "L4 N37 L8 N44 N44 L4 N42 L8 N41",
-    "N41 L4 N39",
-    "L8 N44 N44 L4 N42 L8 N41 N41 L4 N39 L8 N37 N37 N44 N44 N46 N46 L4 N44 L8 N42 N42 N41 N41 N39 "
-    "N39 L4 N37",
-};
-
 }  // namespace
 
 void capture_jet_image(ProgramState& state) {

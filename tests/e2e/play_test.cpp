@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/title.hpp"
 #include "media/tone_analysis.hpp"
 #include "media/tone_synth.hpp"
 #include "media/tune_script.hpp"
@@ -40,15 +41,7 @@ std::string expected_log(const std::vector<std::string>& tunes) {
   return log.str();
 }
 
-const std::vector<std::string> TITLE_TUNE = {
-    "MN T70",
-    "L8 N37 N37 N44 N44 N46 N46",
-    "L4 N44",
-    "L8 N42 N42 N41 N41 L16 N39 N39 N39 N39",
-    "L4 N37 L8 N44 N44 L4 N42 L8 N41",
-    "N41 L4 N39",
-    "L8 N44 N44 L4 N42 L8 N41 N41 L4 N39 L8 N37 N37 N44 N44 N46 N46 L4 N44 L8 N42 N42 N41 N41 "
-    "N39 N39 L4 N37"};
+const std::vector<std::string> TITLE_TUNE(toly::TITLE_TUNE.begin(), toly::TITLE_TUNE.end());
 
 TEST(PlayCommand, TwoStringsLogEachElementAsItStarts) {
   HeadlessRun run("play-log");

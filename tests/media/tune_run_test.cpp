@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/title.hpp"
 #include "media/errors.hpp"
 #include "media/machine.hpp"
 #include "media/tune_script.hpp"
@@ -88,17 +89,10 @@ TEST_F(TuneRun, ARestAfterTheLastNoteDoesNotHoldTheGameLonger) {
 }
 
 TEST_F(TuneRun, TheTitleTuneHoldsTheGameStringByStringAndPlaysWithoutAGap) {
-  const char* const title[] = {
-      "MN T70",
-      "L8 N37 N37 N44 N44 N46 N46",
-      "L4 N44",
-      "L8 N42 N42 N41 N41 L16 N39 N39 N39 N39",
-      "L4 N37 L8 N44 N44 L4 N42 L8 N41",
-      "N41 L4 N39",
-      "L8 N44 N44 L4 N42 L8 N41 N41 L4 N39 L8 N37 N37 N44 N44 N46 N46 L4 N44 L8 N42 N42 N41 N41 "
-      "N39 N39 L4 N37"};
+  const auto& title = TITLE_TUNE;
   std::vector<NoteElement> all;
-  for (const char* script : title) {
+  for (const std::string_view tune : title) {
+    const std::string script(tune);
     const std::vector<NoteElement> elements = elements_of(script);
     const std::uint64_t returned = run(script);
     all.insert(all.end(), elements.begin(), elements.end());
