@@ -13,9 +13,11 @@ trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 
 export DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
-"$binary" 2>"$work/stderr.txt" &
+# However the run goes, it cannot hang the caller.
+timeout 120 "$binary" 2>"$work/stderr.txt" &
 game=$!
-sleep 1.5
+timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null
+sleep 0.5
 xdotool key Return
 sleep 0.3
 xdotool key Return
@@ -27,7 +29,10 @@ xdotool key Return
 status=0
 wait "$game" || status=$?
 echo "the game ended with status $status"
-[ "$status" -eq 0 ]
+if [ "$status" -ne 0 ]; then
+  cat "$work/stderr.txt" >&2
+  exit 1
+fi
 
 python3 - "$work/sound.raw" <<'PY'
 import struct, sys
