@@ -9,6 +9,10 @@
 
 namespace toly {
 
+// Player ticks of one animation step on a virtual clock: 10 ticks, about 17 ms, close to one frame
+// of a 60 Hz display.
+constexpr std::uint32_t ANIMATION_STEP_TICKS = 10;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -21,8 +25,12 @@ class Platform {
   virtual void wait_for_key() = 0;
   // Lets time pass until `done` holds: a foreground tune or a full note queue.
   virtual void wait_until(const std::function<bool()>& done) = 0;
-  // Lets `ticks` player ticks of time pass: a paced animation step or a counted pause.
+  // Lets `ticks` player ticks of time pass: a counted pause.
   virtual void pause(std::uint32_t ticks) = 0;
+  // One step of a paced animation (the jet's flight): returns when the step just drawn has been
+  // seen. A real display shows it and waits for its next frame; the headless driver lets a fixed
+  // ANIMATION_STEP_TICKS pass, so the same script always gives the same screens.
+  virtual void wait_for_frame() { pause(ANIMATION_STEP_TICKS); }
   // The time of day, in hundredths of a second since midnight.
   virtual std::uint32_t hundredths_since_midnight() = 0;
   // The run is over: stop the sound and write out whatever the backend records.

@@ -206,6 +206,22 @@ class SdlPlatform : public Platform {
     }
   }
 
+  // Shows the step just drawn, then sleeps out the rest of its frame, so that every step of an
+  // animation is on the display for one frame.
+  void wait_for_frame() override {
+    end_if_terminated();
+    gather_events();
+    audio_.service();
+    if (needs_present()) present();
+    for (;;) {
+      const Uint32 shown_for = SDL_GetTicks() - last_present_;
+      if (shown_for >= FRAME_MS) return;
+      sleep_until_event(FRAME_MS - shown_for);
+      audio_.service();
+      end_if_terminated();
+    }
+  }
+
   std::uint32_t hundredths_since_midnight() override {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
