@@ -31,9 +31,17 @@ struct LetterMatchVariant {
 
 // Indexed by selection - 3.
 constexpr std::array<LetterMatchVariant, 4> LETTER_MATCH_VARIANTS = {{
-    {Target::SMALL_LETTER, true, 90, 110, {"bm42,172", "bm155,172", "bm268,172"},
+    {Target::SMALL_LETTER,
+     true,
+     90,
+     110,
+     {"bm42,172", "bm155,172", "bm268,172"},
      {"lower", " UPPER", "   CASE"}},
-    {Target::CAPITAL_LETTER, false, 115, 85, {"bm42,145", "bm155,145", "bm268,145"},
+    {Target::CAPITAL_LETTER,
+     false,
+     115,
+     85,
+     {"bm42,145", "bm155,145", "bm268,145"},
      {"UPPER", " lower", "   CASE"}},
     {Target::PICTURE, true, 90, 110, {"bm42,172", "bm155,172", "bm268,172"}, {}},
     {Target::PICTURE, false, 115, 85, {"bm42,145", "bm155,145", "bm268,145"}, {}},
@@ -52,9 +60,8 @@ void draw_letter(Screen& screen, bool capital, float letter) {
 }
 
 void put_cursor(ProgramState& state) {
-  put_block(state.machine.screen,
-            {round_to_integer(state.box_x), round_to_integer(state.box_y)}, state.box_image,
-            BlockAction::XOR);
+  put_block(state.machine.screen, {round_to_integer(state.box_x), round_to_integer(state.box_y)},
+            state.box_image, BlockAction::XOR);
 }
 
 void make_cursor_image(ProgramState& state, int height) {

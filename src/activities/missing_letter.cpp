@@ -66,8 +66,7 @@ void run_missing_letter(ProgramState& state) {
       if (state.key_number == ESCAPE_KEY) return;
       run_draw_script(screen, "BM202,115");  // into the answer box
       // Keys that are no letter are ignored without a sign.
-      const std::optional<float> letter =
-          letter_of_key_code(truncate_to_integer(state.key_number));
+      const std::optional<float> letter = letter_of_key_code(truncate_to_integer(state.key_number));
       if (!letter) continue;
       if (*letter == state.missing_letter) {
         praise(state, *letter);

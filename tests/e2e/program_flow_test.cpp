@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "activities/program_state.hpp"
+#include "support/audio_log.hpp"
 #include "support/expected_screens.hpp"
 #include "support/headless_run.hpp"
 
@@ -18,6 +19,8 @@ using testing::expected_menu;
 using testing::expected_title;
 using testing::first_difference;
 using testing::HeadlessRun;
+using testing::LoggedElement;
+using testing::read_log;
 
 const char* const INTRO = "key enter enter\n";  // typed ahead: both text screens are skipped
 
@@ -47,20 +50,6 @@ TEST(TitleTest, TheTitleScreenIsShownWhileItsTunePlaysThenTheMenu) {
   }
   const GraphicsPage menu = as_page(run.bytes("menu.raw"));
   EXPECT_EQ(menu, expected_menu(30, 25)) << first_difference(menu, expected_menu(30, 25));
-}
-
-struct LoggedElement {
-  std::uint64_t tick;
-  std::string kind;
-  std::uint32_t frequency;
-  std::uint32_t duration;
-};
-
-std::vector<LoggedElement> read_log(const std::string& text) {
-  std::vector<LoggedElement> elements;
-  std::istringstream in(text);
-  for (LoggedElement e; in >> e.tick >> e.kind >> e.frequency >> e.duration;) elements.push_back(e);
-  return elements;
 }
 
 TEST(TitleTest, TheTitleTuneSoundsInForegroundOrderWithoutGaps) {

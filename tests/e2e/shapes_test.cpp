@@ -20,9 +20,9 @@ struct ShapesCase {
 
 TEST(ShapesTest, LettersOfBothCasesShowTheirPictureAndEveryOtherKeyTheQuestionMark) {
   const std::vector<ShapesCase> cases = {
-      {"a", 1},  {"A", 1},     {"g", 7},     {"Q", 17},       {"z", 26},   {"Z", 26},
-      {"[", 0},  {"\\", 0},    {"]", 0},     {"^", 0},        {"_", 0},    {"`", 0},
-      {"@", 0},  {"{", 0},     {"~", 0},     {"5", 0},        {"space", 0}, {"enter", 0},
+      {"a", 1},   {"A", 1},         {"g", 7},  {"Q", 17}, {"z", 26},    {"Z", 26},
+      {"[", 0},   {"\\", 0},        {"]", 0},  {"^", 0},  {"_", 0},     {"`", 0},
+      {"@", 0},   {"{", 0},         {"~", 0},  {"5", 0},  {"space", 0}, {"enter", 0},
       {"tab", 0}, {"backspace", 0}, {"up", 0}, {"f1", 0},
   };
   std::string script = enter_activity(1) + "dump prompt.raw\n";

@@ -26,7 +26,9 @@ constexpr double FROZEN_SECONDS = 9.5 * 3600;
 class RandomLetters {
  public:
   void reseed() { reseed_random(state_, FROZEN_SECONDS); }
-  int next(int count) { return static_cast<int>(random_unit(state_) * static_cast<float>(count)) + 1; }
+  int next(int count) {
+    return static_cast<int>(random_unit(state_) * static_cast<float>(count)) + 1;
+  }
 
   // KEY CHASE's letter of a round.
   int chase_letter() {
@@ -61,8 +63,12 @@ class RandomLetters {
 };
 
 // Letters of both cases as key names.
-inline std::string capital(int letter) { return std::string(1, static_cast<char>('A' + letter - 1)); }
-inline std::string small(int letter) { return std::string(1, static_cast<char>('a' + letter - 1)); }
+inline std::string capital(int letter) {
+  return std::string(1, static_cast<char>('A' + letter - 1));
+}
+inline std::string small(int letter) {
+  return std::string(1, static_cast<char>('a' + letter - 1));
+}
 
 inline void print_at(Screen& screen, int row, int column, int colour, const std::string& text) {
   set_colour(screen, colour);
@@ -70,12 +76,14 @@ inline void print_at(Screen& screen, int row, int column, int colour, const std:
   print_text(screen, text, true);
 }
 
-// The jet where every flight leaves it: its image, made as at start, put at (236, 0).
+// The jet's whole flight: its image, made as at start, put at x = 3 and then from 4 to 236 in
+// steps of 2, each put over the last; it ends at (236, 0) with its trail behind it.
 inline void put_jet_at_flight_end(Screen& screen) {
   auto scratch = graphics_screen();
   draw_picture(*scratch, CaptionControl{1, 1, 1}, 10);
   const BlockImage jet = get_block(*scratch, {170, 140}, {250, 172}, 1836);
-  put_block(screen, {236, 0}, jet, BlockAction::COPY);
+  put_block(screen, {3, 0}, jet, BlockAction::COPY);
+  for (int x = 4; x <= 236; x += 2) put_block(screen, {x, 0}, jet, BlockAction::COPY);
 }
 
 inline const std::string RETRY_MESSAGE = "**** PLEASE TRY AGAIN **** ";
@@ -142,8 +150,10 @@ inline GraphicsPage expected_letter_match(int selection, const RandomLetters::Pu
     const char* first[] = {selection == 3 ? "lower" : "UPPER", selection == 3 ? " UPPER" : " lower",
                            "   CASE"};
     const char* second[] = {"  Match", " the", "Letter"};
-    for (int line = 0; line < 3; ++line) print_at(*screen, 1 + 2 * line, 2, caption_colour, first[line]);
-    for (int line = 0; line < 3; ++line) print_at(*screen, 1 + 2 * line, 31, caption_colour, second[line]);
+    for (int line = 0; line < 3; ++line)
+      print_at(*screen, 1 + 2 * line, 2, caption_colour, first[line]);
+    for (int line = 0; line < 3; ++line)
+      print_at(*screen, 1 + 2 * line, 31, caption_colour, second[line]);
     run_draw_script(*screen, "BM155,52");
     draw_letter_strip(*screen);
     run_draw_script(*screen, "BM155,52");
