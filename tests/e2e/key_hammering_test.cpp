@@ -29,7 +29,8 @@ std::string random_script(unsigned seed) {
       std::string key = NAMES[name(random)];
       // "y" followed by Enter in the quit question would end the game early: keep it rare.
       if ((key == "y" || key == "Y") && random() % 4 != 0) key = "n";
-      script += " " + key;
+      script += ' ';
+      script += key;
     }
     // After the first bursts (the intro screens), let the title tune end so the rest lands on
     // the menu and in the quit question.
