@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "support/headless_run.hpp"
 
@@ -26,7 +27,7 @@ std::string random_script(unsigned seed) {
   for (int round = 0; round < 60; ++round) {
     script += "key";
     for (int i = burst(random); i > 0; --i) {
-      std::string key = NAMES[name(random)];
+      std::string_view key = NAMES[name(random)];
       // "y" followed by Enter in the quit question would end the game early: keep it rare.
       if ((key == "y" || key == "Y") && random() % 4 != 0) key = "n";
       script += ' ';
