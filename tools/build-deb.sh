@@ -5,10 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# dpkg-shlibdeps finds the dependencies; dpkg-buildflags gives the hardening flags.
-if ! command -v dpkg-shlibdeps >/dev/null || ! command -v dpkg-buildflags >/dev/null; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq dpkg-dev
-fi
+# dpkg-dev (installed above) has dpkg-shlibdeps, which finds the package's dependencies, and
+# dpkg-buildflags, which gives Debian's hardening flags.
 rm -f build/deb/toly_*.deb
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
 # -fno-ident: no compiler banner in the binary, which strip would leave behind.
