@@ -105,11 +105,12 @@ head -1 "/usr/share/pixmaps/$icon.xpm" | grep -q XPM || fail "no XPM icon"
 man -l /usr/share/man/man6/toly.6.gz >/dev/null 2>&1 || zcat /usr/share/man/man6/toly.6.gz |
   grep -q '^\.SH OPTIONS' || fail "no manual page"
 
-# The software centres' pictures are the README's, as the game shows them now.
-for picture in $(sed -n 's#.*<image[^>]*>.*/\([^/<]*\)</image>.*#\1#p' \
-  "/usr/share/metainfo/$id.metainfo.xml"); do
-  [ -f "docs/screenshots/$picture" ] || fail "the metadata names $picture, not in docs/screenshots"
-done
+# The software centres' pictures are those of docs/screenshots, all of them, as the game shows
+# them now.
+named="$(sed -n 's#.*<image[^>]*>.*/\([^/<]*\)</image>.*#\1#p' \
+  "/usr/share/metainfo/$id.metainfo.xml" | sort)"
+kept="$(cd docs/screenshots && ls -- *.png | sort)"
+[ "$named" = "$kept" ] || fail "the metadata names $(echo $named), docs/screenshots has $(echo $kept)"
 tools/screenshots.sh --check >/dev/null
 
 echo "== starting the game from its menu entry under Xvfb"

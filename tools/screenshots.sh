@@ -11,7 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # One entry a picture: its name, a colon, and the key-script commands (separated by ";") that
-# lead from the start of the game to the moment of the picture.
+# lead from the start of the game to the moment of the picture. A picture inside an activity is
+# one more entry of the same kind, its keys going on from the menu (Space to the activity's box,
+# Enter, then the activity's own keys and waits). Every picture here is also named in
+# packaging/toly.metainfo.xml.in; tools/ci-package.sh checks that the two lists agree.
 shots=(
   "title: key enter enter; wait 2000"
   "menu: key enter enter; idle"
