@@ -18,6 +18,11 @@ cd "$(dirname "$0")/.."
 shots=(
   "title: key enter enter; wait 2000"
   "menu: key enter enter; idle"
+  # The clock is frozen so that the random letters are always the same: KEY CHASE asks for K,
+  # and the first "down - UP" puzzle's answer is in the right-hand box. The pictures are taken
+  # as the jet ends its flight.
+  "key-chase: clock 09:30:00.00; freeze on; key enter enter; idle; key space space space space enter; idle; key k; wait 2017"
+  "praise: clock 09:30:00.00; freeze on; key enter enter; idle; key space enter; idle; key space space; idle; key enter; wait 2017"
 )
 
 check=false
