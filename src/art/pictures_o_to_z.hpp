@@ -83,7 +83,7 @@ inline constexpr ArtStep PENCIL_RECIPE[] = {
 };
 
 // Q: a queen in her gown: a yellow crown with red jewels, grey hair with waves in it falling to
-// her shoulders on both sides, a grey face with blue eyes, lashes and red lips, a tall light cyan
+// her shoulders on both sides, a grey face with blue eyes, lashes and smiling red lips, a tall light cyan
 // lace collar standing behind her head, a light blue gown with puffed sleeves, a narrow waist and
 // a wide skirt, and a green pendant on a white chain. Every outline is bright white.
 inline constexpr ArtStep QUEEN_RECIPE[] = {
@@ -112,11 +112,12 @@ inline constexpr ArtStep QUEEN_RECIPE[] = {
     ellipse(5, 0, 1, 4, 1),
     ellipse(-5, -6, 1, 4, 1),
     ellipse(-4, 19, 1, 9, 1),  // her blue eyes
-    ellipse(0, 0, 0, 0, 1),
-    ellipse(8, 0, 1, 9, 1),
-    ellipse(0, 0, 0, 0, 1),
-    ellipse(-4, 8, 2, 4, 0.5),  // her red lips
-    draw("P4,4C0BM-6,-10M-1,-1BM+3,+1U1BM+10,+1M+1,-1BM-3,+1U1"),  // and her eyelashes
+    ellipse(0, 0, 0, 0, 1),  // its black middle
+    ellipse(8, 0, 1, 9, 1),  // the other eye
+    ellipse(0, 0, 0, 0, 1),  // its black middle
+    arc(-4, 5, 4, 4, 3.8, 5.6, 0.6),  // her smiling red lips
+    arc(0, 1, 3, 4, 3.8, 5.6, 0.6),
+    draw("C0BM-6,-8M-1,-1BM+3,+1U1BM+10,+1M+1,-1BM-3,+1U1"),  // her eyelashes
     draw("C15BM-9,+26M+5,+8M+5,-8"),  // the chain
     ellipse(-5, 10, 2, 2, 1.2),  // the pendant
     draw("P2,2"),
