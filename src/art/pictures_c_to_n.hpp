@@ -218,8 +218,8 @@ inline constexpr ArtStep MOP_RECIPE[] = {
     ellipse(-30, 27, 38, 1, 0.3),  // the puddle
     draw("P1,1"),
     arc(0, 0, 30, 9, 3.5, 4.4, 0.3),  // its shine
-    draw("C7BM-7,-20M-7,+7M-10,+8M-6,+7M+0,+0M+3,+4M+4,-3M+4,+4M+4,-3M+4,+4M+4,-3M+4,+3M+4,-3M+4,+3M+4,-3M+4,+3M+4,-4M+4,+3M+4,-4M+3,+3M+3,-4M-7,-7M-10,-8M-7,-7L14"),  // the head of strands
-    draw("BM+7,+7P15,7C7C7BM-6,-7M-13,+11M-7,+11C7BM+22,-22M-11,+12M-4,+12C7BM+17,-24M-8,+13M-1,+12C7BM+11,-25M-5,+13M+2,+12C14BM+5,-25M+4,+13M-1,+12C7BM-1,-25M+7,+13M+2,+12C7BM-7,-25M+11,+12M+5,+12"),  // painted white, the strands in grey
+    draw("C7BM-7,-20M-7,+7M-10,+8M-6,+7M+3,+4M+4,-3M+4,+4M+4,-3M+4,+4M+4,-3M+4,+3M+4,-3M+4,+3M+4,-3M+4,+3M+4,-4M+4,+3M+4,-4M+3,+3M+3,-4M-7,-7M-10,-8M-7,-7L14"),  // the head of strands
+    draw("BM+7,+7P15,7C7BM-6,-7M-13,+11M-7,+11BM+22,-22M-11,+12M-4,+12BM+17,-24M-8,+13M-1,+12BM+11,-25M-5,+13M+2,+12C14BM+5,-25M+4,+13M-1,+12C7BM-1,-25M+7,+13M+2,+12BM-7,-25M+11,+12M+5,+12"),  // painted white, the strands in grey
     draw("C6BM-30,-24R16M-2,-7L12M-2,+7BM+8,-3P6,6"),  // the brown clamp
     draw("C7BM-2,-4M+13,-37R3M-12,+37L4BM+7,-16P7,7"),  // the long handle, painted grey
     ellipse_default_aspect(7, -22, 3, 7),  // the knob on its end
