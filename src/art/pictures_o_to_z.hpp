@@ -184,22 +184,22 @@ inline constexpr ArtStep VINE_RECIPE[] = {
     draw("C6BM-23,+33M+8,-1"),  // a tendril
     arc(0, 4, 4, 6, 4.712389, 1.570796, 0.92),  // curling in
     arc(0, 1, 2, 6, 1.570796, 4.712389, 0.92),
-    draw("C6BM-12,-21L5"),
+    draw("C6BM-12,-21L5"),  // another tendril
     arc(0, 4, 4, 6, 1.570796, 4.712389, 0.92),
     arc(0, 1, 2, 6, 4.712389, 1.570796, 0.92),
-    arc(14, 24, 5, 2, 0.5, 3.5, 0.7),  // a leaf: its upper lobe
+    arc(14, 24, 5, 2, 0.5, 3.5, 0.7),  // a leaf on the right: its upper lobe
     arc(0, 4, 5, 2, 2.78, 5.78, 0.7),  // its lower lobe
     draw("C2BM-4,-3D2BM+8,-5M+7,+4M-7,+4BM-2,-4P10,2C2BL4R9BL19R8"),  // closes it at its notch and its tip, paints it light green, its vein and its stalk
-    arc(-16, -16, 5, 2, 5.92, 2.64, 0.7),
+    arc(-16, -16, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
     arc(0, 4, 5, 2, 3.64, 0.36, 0.7),
     draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BR18L7"),
-    arc(21, -13, 5, 2, 0.5, 3.5, 0.7),
+    arc(21, -13, 5, 2, 0.5, 3.5, 0.7),  // a leaf on the right
     arc(0, 4, 5, 2, 2.78, 5.78, 0.7),
     draw("C2BM-4,-3D2BM+8,-5M+7,+4M-7,+4BM-2,-4P10,2C2BL4R9BL15R4"),
-    arc(-15, -19, 5, 2, 5.92, 2.64, 0.7),
+    arc(-15, -19, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
     arc(0, 4, 5, 2, 3.64, 0.36, 0.7),
     draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BR14L3"),
-    arc(10, -17, 5, 2, 5.92, 2.64, 0.7),
+    arc(10, -17, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
     arc(0, 4, 5, 2, 3.64, 0.36, 0.7),
     draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BM+14,+4M-3,-4"),
 };
@@ -214,7 +214,7 @@ inline constexpr ArtStep WAGON_RECIPE[] = {
     arc(0, 0, 9, 7, 4.9, 0.2, 1.2),
     arc(0, 0, 8, 7, 4.9, 0.2, 1.2),
     draw("C11BM-54,-12R52D20L52U20M+12,-12R52M-12,+12BM+12,-12D20M-12,+12"),  // the box: its long side, its front end and the rim of its open top
-    draw("BM-47,-22R45M+7,-7L45M-7,+7BM+7,-7D4R42"),  // inside the box: the rim's inner edge, the far wall and the floor
+    draw("BM-47,-22R45M+7,-7L45M-7,+7BM+7,-7D4R42"),  // the inner edge of the rim, and where the far wall meets the floor inside
     draw("BM-32,+15P12,11BM+36,-4P4,11BM-26,-13P4,11BD4P4,11BD2P12,11BU10P12,11"),  // paints the side light red, the front end red, the inside red and the rim light red
     ellipse(-20, 35, 10, 7, 1.2),  // the back wheel: its grey tyre
     ellipse(0, 0, 9, 7, 1.2),
