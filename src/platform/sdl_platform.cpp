@@ -433,9 +433,9 @@ class SdlPlatform : public Platform {
   void trace(const char* what) {
     if (!frame_trace_) return;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::fprintf(frame_trace_, "%s %lld\n", what,
-                 static_cast<long long>(
-                     std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    std::fprintf(
+        frame_trace_, "%s %lld\n", what,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
   }
 
   Machine& machine_;
