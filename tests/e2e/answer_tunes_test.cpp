@@ -75,5 +75,27 @@ TEST(AnswerTunesTest, TheRetryTuneHoldsTheGameOnlyUntilTheFirstRightAnswer) {
   expect_played_back_to_back(log, title.size() + retry.size() + right.size(), retry);
 }
 
+// Two right answers typed together: the second tune is queued while most of the first still waits
+// to be played, fills the note queue and waits for room; every element of both is played.
+TEST(AnswerTunesTest, ATuneQueuedWhileTheQueueIsFullWaitsForRoomAndNothingIsDropped) {
+  RandomLetters random;
+  const int first = random.first_letter();
+  const int second = random.first_letter();
+  const std::string script = enter_activity(8) + "wait 2000\nkey " + capital(first + 2) + " " +
+                             capital(second + 2) + "\nidle\nwait 8000\n";
+  HeadlessRun run("full-queue");
+  ASSERT_EQ(run.run(script, "--audio-log tune.log"), 3) << run.read("stderr.txt");
+  TuneState state;
+  std::vector<NoteElement> title;
+  append_elements(title, state, TITLE_TUNE);
+  std::vector<NoteElement> rewards;
+  append_elements(rewards, state, RIGHT_ANSWER_TUNE);
+  append_elements(rewards, state, RIGHT_ANSWER_TUNE);
+  ASSERT_GT(rewards.size(), TonePlayer::QUEUE_CAPACITY);
+  const std::vector<LoggedElement> log = read_log(run.read("tune.log"));
+  ASSERT_EQ(log.size(), title.size() + rewards.size());
+  expect_played_back_to_back(log, title.size(), rewards);
+}
+
 }  // namespace
 }  // namespace toly
