@@ -18,11 +18,6 @@ namespace {
 
 using namespace toly::testing;
 
-void expect_page(const HeadlessRun& run, const std::string& file, const GraphicsPage& expected) {
-  const GraphicsPage shown = as_page(run.bytes(file));
-  EXPECT_EQ(shown, expected) << file << ": " << first_difference(shown, expected);
-}
-
 // Elements from `from` on in the log must be `expected`, each starting as the one before ends.
 void expect_played_back_to_back(const std::vector<LoggedElement>& log, std::size_t from,
                                 const std::vector<NoteElement>& expected) {

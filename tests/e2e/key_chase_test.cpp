@@ -18,11 +18,6 @@ int other_than(int letter) {
   return letter % 26 + 1;
 }
 
-void expect_page(const HeadlessRun& run, const std::string& file, const GraphicsPage& expected) {
-  const GraphicsPage shown = as_page(run.bytes(file));
-  EXPECT_EQ(shown, expected) << file << ": " << first_difference(shown, expected);
-}
-
 TEST(KeyChaseTest, EveryWrongKeyShowsTheRetryMessageAndTheSameLetterIsAskedAgain) {
   RandomLetters random;
   const int letter = random.chase_letter();

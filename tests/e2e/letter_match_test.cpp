@@ -13,11 +13,6 @@ namespace {
 
 using namespace toly::testing;
 
-void expect_page(const HeadlessRun& run, const std::string& file, const GraphicsPage& expected) {
-  const GraphicsPage shown = as_page(run.bytes(file));
-  EXPECT_EQ(shown, expected) << file << ": " << first_difference(shown, expected);
-}
-
 std::string spaces(int count) {
   std::string keys;
   for (int i = 0; i < count; ++i) keys += "key space\n";

@@ -16,11 +16,6 @@ namespace {
 
 using namespace toly::testing;
 
-void expect_page(const HeadlessRun& run, const std::string& file, const GraphicsPage& expected) {
-  const GraphicsPage shown = as_page(run.bytes(file));
-  EXPECT_EQ(shown, expected) << file << ": " << first_difference(shown, expected);
-}
-
 class MissingLetterTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(MissingLetterTest, WrongLettersAskAgainOtherKeysAreIgnoredAndEitherCaseIsRight) {

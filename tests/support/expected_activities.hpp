@@ -14,6 +14,7 @@
 #include "media/primitives.hpp"
 #include "media/screen.hpp"
 #include "support/expected_screens.hpp"
+#include "support/headless_run.hpp"
 
 namespace toly::testing {
 
@@ -264,6 +265,13 @@ inline std::string enter_activity(int selection) {
   std::string script = std::string(FROZEN_CLOCK) + "key enter enter\nidle\n";
   for (int i = spaces_to(selection); i > 0; --i) script += "key space\n";
   return script + "key enter\nidle\n";
+}
+
+// Compares a page the run dumped with the page it should show.
+inline void expect_page(const HeadlessRun& run, const std::string& file,
+                        const GraphicsPage& expected) {
+  const GraphicsPage shown = as_page(run.bytes(file));
+  EXPECT_EQ(shown, expected) << file << ": " << first_difference(shown, expected);
 }
 
 // The "wait" that lets at least `ticks` player ticks pass.
