@@ -235,6 +235,13 @@ test('the page plays the game as the headless driver does, screen for screen and
 
   const base = `http://127.0.0.1:${server.address().port}${PAGE_FOLDER}`;
   await page.goto(base, { waitUntil: 'load' });
+  // What became of each key's default action (scrolling, going back, moving the focus).
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', (event) => {
+      window.keysSeen.push({ key: event.key, prevented: event.defaultPrevented });
+    });
+  });
 
   // The banner, in the text mode: the page shows what the headless driver's picture shows.
   await waitForKeyWait(page, 0);
@@ -264,9 +271,12 @@ test('the page plays the game as the headless driver does, screen for screen and
   const metric = async (name) =>
     (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
   const busyBefore = await metric('TaskDuration');
+  const framesBefore = await page.evaluate(() => window.tolyPage.test.frames);
   const wallBefore = Date.now();
   await new Promise((resolve) => setTimeout(resolve, 3000));
   const idleShare = (await metric('TaskDuration') - busyBefore) / ((Date.now() - wallBefore) / 1000);
+  assert.equal(await page.evaluate(() => window.tolyPage.test.frames), framesBefore,
+               'an unchanged screen is not drawn again');
 
   // The title tune as the page scheduled it: the headless driver's elements in order, starting
   // tick for tick where the headless driver's do, each at its tick on the audio clock.
@@ -313,6 +323,10 @@ test('the page plays the game as the headless driver does, screen for screen and
   assert.equal(cursor[0].x % 8, 0);
   assert.deepEqual(cursor.map((p) => p.x - cursor[0].x), [0, 1, 2, 3, 4, 5, 6, 7]);
 
+  // Shift and F12 are not the game's: the browser keeps them.
+  await page.keyboard.press('Shift');
+  await page.keyboard.press('F12');
+
   // "y": the game ends, the page says so and starts again on request.
   await page.keyboard.type('y');
   await page.keyboard.press('Enter');
@@ -325,6 +339,11 @@ test('the page plays the game as the headless driver does, screen for screen and
   assert.equal(await page.isVisible('#ended'), false);
   const again = await readCanvas(page);
   assert.equal(differences(again.rgb, banner.rgb, 640).length, 0, 'the banner again');
+
+  const seen = await page.evaluate(() => window.keysSeen);
+  assert.deepEqual(seen.map((k) => k.key),
+                   ['Enter', 'Enter', ' ', 'Escape', 'Shift', 'F12', 'y', 'Enter']);
+  seen.forEach((k) => assert.equal(k.prevented, k.key !== 'Shift' && k.key !== 'F12', k.key));
 
   // Only the page's three files were ever asked for, each once.
   const fetched = requests.filter((url) => !url.startsWith('data:'));
