@@ -323,6 +323,20 @@ test('the page plays the game as the headless driver does, screen for screen and
   assert.equal(cursor[0].x % 8, 0);
   assert.deepEqual(cursor.map((p) => p.x - cursor[0].x), [0, 1, 2, 3, 4, 5, 6, 7]);
 
+  // The buttons: sound off and on again, full screen and back; the game goes on unbothered.
+  const volume = () => page.evaluate(() => window.tolyPage.test.volume());
+  const playing = await volume();
+  assert.ok(playing > 0);
+  await page.click('#mute');
+  assert.equal(await volume(), 0, 'muted');
+  assert.equal(await page.textContent('#mute'), 'Sound: off');
+  await page.click('#mute');
+  assert.equal(await volume(), playing, 'sound again');
+  await page.click('#full-screen');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+
   // Shift and F12 are not the game's: the browser keeps them.
   await page.keyboard.press('Shift');
   await page.keyboard.press('F12');
@@ -342,7 +356,7 @@ test('the page plays the game as the headless driver does, screen for screen and
 
   const seen = await page.evaluate(() => window.keysSeen);
   assert.deepEqual(seen.map((k) => k.key),
-                   ['Enter', 'Enter', ' ', 'Escape', 'Shift', 'F12', 'y', 'Enter']);
+                   ['Enter', 'Enter', ' ', 'Escape', 'F11', 'Shift', 'F12', 'y', 'Enter']);
   seen.forEach((k) => assert.equal(k.prevented, k.key !== 'Shift' && k.key !== 'F12', k.key));
 
   // Only the page's three files were ever asked for, each once.

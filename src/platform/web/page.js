@@ -44,6 +44,7 @@ var tolyPage = (function () {
     cursorShown: false,
     ended: null,
     audioState: function () { return audio ? audio.state : 'none'; },
+    volume: function () { return master ? master.gain.value : null; },
     keysQueued: function () { return keys.length; }
   };
 
