@@ -18,7 +18,9 @@ for tool in node npm; do
   fi
 done
 
-tools/build-web.sh
+tools/build-web.sh build/web-cmake
+# The check page of the waits that the title and the menu do not reach.
+NODE_PATH=/usr/share/nodejs cmake --build build/web-cmake -j8 --target toly_web_check
 # The headless driver that the page is compared with: the normal native build.
 if [ ! -x build/release/toly ]; then
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -26,5 +28,5 @@ if [ ! -x build/release/toly ]; then
 fi
 
 (cd tools/web-test && npm ci --no-audit --no-fund --loglevel=error)
-TOLY_WEB_DIR=build/web TOLY_BINARY=build/release/toly CHROMIUM="$(command -v chromium)" \
+TOLY_WEB_DIR=build/web TOLY_WEB_CHECK_DIR=build/web-cmake/src/platform/web TOLY_BINARY=build/release/toly CHROMIUM="$(command -v chromium)" \
   node --test tools/web-test/

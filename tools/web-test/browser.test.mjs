@@ -3,8 +3,9 @@
 // the same title tune, tick for tick. Also: no console error, no request beyond the page's three
 // files, and the ending page with its start-again.
 //
-// Environment: TOLY_WEB_DIR (the built page, build/web), TOLY_BINARY (the native toly with the
-// headless driver), CHROMIUM (the browser, default /usr/bin/chromium).
+// Environment: TOLY_WEB_DIR (the built page, build/web), TOLY_WEB_CHECK_DIR (the folder with
+// check.html and toly_check.js, the waits that the title and menu do not reach), TOLY_BINARY (the
+// native toly with the headless driver), CHROMIUM (the browser, default /usr/bin/chromium).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -15,12 +16,14 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const WEB_DIR = path.resolve(process.env.TOLY_WEB_DIR ?? 'build/web');
+const CHECK_DIR = path.resolve(process.env.TOLY_WEB_CHECK_DIR ?? 'build/web-cmake/src/platform/web');
 const BINARY = path.resolve(process.env.TOLY_BINARY ?? 'build/release/toly');
 const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const TICKS_PER_SECOND = 1193180 / 2048;
 // The page is served from a folder below the server's root, as a copied folder would be.
 const PAGE_FOLDER = '/games/toly/';
 const PAGE_FILES = ['', 'toly.js', 'toly.wasm'];
+const CHECK_FOLDER = '/check/';
 
 // The game's 16 standard colours: the palette the title, the menu and the quit box show.
 const STANDARD_COLOURS = [
@@ -89,17 +92,18 @@ function startServer() {
     const httpServer = createServer((request, response) => {
       const url = new URL(request.url, 'http://127.0.0.1');
       served.push({ path: url.pathname, at: Date.now() });
-      if (!url.pathname.startsWith(PAGE_FOLDER)) {
+      const folder = [PAGE_FOLDER, CHECK_FOLDER].find((f) => url.pathname.startsWith(f));
+      if (!folder) {
         response.writeHead(404).end();
         return;
       }
-      const name = url.pathname.slice(PAGE_FOLDER.length) || 'index.html';
+      const name = url.pathname.slice(folder.length) || 'index.html';
       if (name.includes('/') || name.startsWith('.')) {
         response.writeHead(404).end();
         return;
       }
       try {
-        const body = readFileSync(path.join(WEB_DIR, name));
+        const body = readFileSync(path.join(folder === PAGE_FOLDER ? WEB_DIR : CHECK_DIR, name));
         response.writeHead(200, {
           'Content-Type': CONTENT_TYPES[path.extname(name)] ?? 'application/octet-stream',
           'Cache-Control': 'no-store',
@@ -362,11 +366,55 @@ test('the page plays the game as the headless driver does, screen for screen and
   // Only the page's three files were ever asked for, each once.
   const fetched = requests.filter((url) => !url.startsWith('data:'));
   assert.deepEqual(fetched.sort(), PAGE_FILES.map((name) => base + name).sort());
-  assert.deepEqual(served.map((request) => request.path).sort(),
+  assert.deepEqual(served.map((request) => request.path)
+                       .filter((name) => name.startsWith(PAGE_FOLDER)).sort(),
                    PAGE_FILES.map((name) => PAGE_FOLDER + name).sort());
   assert.deepEqual(problems, [], 'nothing was logged as an error or a warning');
 
   console.log(`first canvas frame ${firstFrame.toFixed(0)} ms after navigation`);
   console.log(`busy share at the idle menu ${(idleShare * 100).toFixed(2)} %`);
+  await page.close();
+});
+
+test('animation steps are one display frame each, and pauses and tunes keep the player\'s time',
+     { timeout: 60000 }, async () => {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') problems.push(message.text());
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.goto(`http://127.0.0.1:${server.address().port}${CHECK_FOLDER}check.html`);
+  // The sound starts on a gesture, as on the real page.
+  await page.mouse.click(5, 5);
+  await page.waitForFunction(() => window.checkReport !== undefined, null, { timeout: 30000 });
+  const report = await page.evaluate(() => window.checkReport);
+  const { paints, scheduled } = await page.evaluate(() => window.tolyPage.test);
+
+  // Every step was painted in a display frame of its own, and no faster than one a frame.
+  const stepPaints = paints.slice(0, report.steps.length);
+  assert.equal(stepPaints.length, 30);
+  stepPaints.slice(1).forEach((paint, n) =>
+    assert.ok(paint > stepPaints[n], `step ${n + 1} painted after step ${n}: ${stepPaints}`));
+  const gaps = report.steps.slice(1).map((at, n) => at - report.steps[n]).sort((a, b) => a - b);
+  assert.ok(gaps[0] >= 15, `steps at least 15 ms apart: ${gaps}`);
+  assert.ok(gaps[Math.floor(gaps.length / 2)] < 40, `paced by display frames: ${gaps}`);
+
+  // The counted pause lets exactly its ticks pass, in about their time.
+  assert.equal(report.pauseTicks, 583);
+  assert.ok(report.pauseMs > 950 && report.pauseMs < 1300, `pause of ${report.pauseMs} ms`);
+
+  // The background tune: the game waited for room in the queue, and every note followed the one
+  // before it tick for tick (T240, sixteenths: 48 notes of 63 + 9 ticks, normal music).
+  assert.ok(report.queuedMs > 50, 'the full queue held the game up');
+  assert.equal(scheduled.length, 96);
+  scheduled.slice(1).forEach((element, n) => {
+    const previous = scheduled[n];
+    assert.equal(element.tick, previous.tick + previous.duration, `element ${n + 1} back to back`);
+  });
+  const tuneTicks = scheduled.at(-1).tick + scheduled.at(-1).duration - scheduled[0].tick;
+  assert.ok(Math.abs(report.tuneMs - tuneTicks / TICKS_PER_SECOND * 1000) < 100,
+            `the tune took ${report.tuneMs} ms for ${tuneTicks} ticks`);
+  assert.deepEqual(problems, []);
   await page.close();
 });

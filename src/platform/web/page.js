@@ -25,6 +25,7 @@ var tolyPage = (function () {
   var wakeFromKey = null;
   var restart = null;
   var insideAnimationFrame = false;
+  var animationFrames = 0;  // animation frames this page has waited for
   var lastShowInAnimationFrame = false;
   var audio = null;
   var master = null;
@@ -43,6 +44,8 @@ var tolyPage = (function () {
     waitingForKey: false,
     cursorShown: false,
     ended: null,
+    // For each picture shown, the animation frame after which it is painted.
+    paints: [],
     audioState: function () { return audio ? audio.state : 'none'; },
     volume: function () { return master ? master.gain.value : null; },
     keysQueued: function () { return keys.length; }
@@ -191,6 +194,8 @@ var tolyPage = (function () {
       var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
       drawing.putImageData(new ImageData(data, width, height), 0, 0);
       lastShowInAnimationFrame = insideAnimationFrame;
+      if (test.paints.length >= LOG_LIMIT) test.paints.shift();
+      test.paints.push(insideAnimationFrame ? animationFrames : animationFrames + 1);
       test.cursorShown = cursor !== 0;
       test.frames++;
       if (test.firstFrameAt === null) test.firstFrameAt = performance.now();
@@ -214,6 +219,7 @@ var tolyPage = (function () {
       // may draw again; one shown from any other task is only painted after the next frame.
       var frames = lastShowInAnimationFrame ? 1 : 2;
       function onFrame() {
+        animationFrames++;
         if (--frames > 0) {
           request = requestAnimationFrame(onFrame);
           return;
