@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev
+  dpkg-dev
 )
 
 missing=()

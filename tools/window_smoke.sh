@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Plays the real window under Xvfb with real key presses: the intro screens, the title with its
-# tune on SDL's disk audio driver, the menu, Space, Escape, "y" and Enter. Passes when the game
-# ends with status 0 and the captured sound holds the title tune's first notes.
-# Usage: tools/window_smoke.sh [path/to/toly]   (needs Xvfb, xdotool and python3)
+# tune, then KEY CHASE (a wrong key, then the right letter) and the "down - UP" letter match game
+# (a wrong box, then the right one), and the quit question. The clock of the game is frozen at
+# 09:30:00 with libfaketime, so the random letters are known in advance; the sound goes to SDL's
+# disk audio driver. Passes when the game ends with status 0 and the captured sound holds the
+# title tune's first notes, then the retry tune, the right-answer tune, the retry tune and the
+# right-answer tune again, in that order.
+# Usage: tools/window_smoke.sh [path/to/toly]   (needs Xvfb, xdotool, faketime and python3)
 set -euo pipefail
 binary="${1:-build/release/toly}"
 display=":97"
@@ -12,9 +16,43 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 
+# The letters the game draws with its clock at 09:30:00.00: KEY CHASE's first letter, and the
+# box (1 to 3) of the target in the first letter match puzzle after two KEY CHASE rounds.
+read -r chase_letter target_box < <(python3 - <<'PY'
+import struct
+x = 327680
+def reseed(seconds):
+    global x
+    bits = struct.unpack("<Q", struct.pack("<d", seconds))[0]
+    x = (x & 0xFF) | ((((bits >> 32) & 0xFFFF) ^ ((bits >> 48) & 0xFFFF)) << 8)
+def whole(count):
+    global x
+    x = (x * 0x43FD43FD + 0xC39EC3) & 0xFFFFFF
+    product = struct.unpack("<f", struct.pack("<f", x / 16777216 * count))[0]
+    return int(product) + 1
+seconds = 9.5 * 3600
+reseed(seconds); chase = whole(26)
+reseed(seconds); whole(26)            # the next round, left with Escape
+reseed(seconds)
+letters = [whole(26)]
+while len(letters) < 3:
+    letter = whole(26)
+    if letter not in letters:
+        letters.append(letter)
+print(chr(ord("a") + chase - 1), whole(3))
+PY
+)
+wrong_box=$((target_box % 3 + 1))
+echo "KEY CHASE asks for \"$chase_letter\"; the letter match target is in box $target_box"
+
+spaces() {
+  for ((i = 0; i < $1; i++)); do xdotool key space; sleep 0.1; done
+}
+
 export DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+export TZ=UTC DONT_FAKE_MONOTONIC=1
 # However the run goes, it cannot hang the caller.
-timeout 120 "$binary" 2>"$work/stderr.txt" &
+faketime -f '2026-12-24 09:30:00' timeout 180 "$binary" 2>"$work/stderr.txt" &
 game=$!
 timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null
 sleep 0.5
@@ -22,8 +60,27 @@ xdotool key Return
 sleep 0.3
 xdotool key Return
 sleep 1
-# Typed while the title tune plays: the keys wait for the menu.
-xdotool key space Escape
+# Typed while the title tune plays: the keys wait, and choose KEY CHASE on the menu.
+xdotool key space space space space Return
+sleep 22
+xdotool type 5               # wrong: the retry tune, still in the foreground
+sleep 1.5
+xdotool type "$chase_letter" # right: the reward tune and the jet
+sleep 4
+xdotool key Escape
+sleep 0.5
+xdotool key space Return     # "  down - UP "
+sleep 0.5
+spaces $((wrong_box - 1))
+xdotool key Return           # a wrong box: the retry tune
+sleep 1.5
+spaces $(((target_box - wrong_box + 3) % 3))
+xdotool key Return           # the right box: the praise screen, the tune and the jet
+sleep 4
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+sleep 0.3
 xdotool type y
 xdotool key Return
 status=0
@@ -40,7 +97,7 @@ data = open(sys.argv[1], "rb").read()
 samples = struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
 rate = 48000
 tones, i = [], 0
-while i < len(samples) and len(tones) < 6:
+while i < len(samples):
     if abs(samples[i]) > 200:
         start, last = i, i
         while i < len(samples) and i - last < 200:
@@ -52,9 +109,21 @@ while i < len(samples) and len(tones) < 6:
         tones.append(crossings / 2 / (len(piece) / rate))
     else:
         i += 1
-expected = [523, 523, 784, 784, 880, 880]
-print("first tones (Hz):", " ".join("%.1f" % t for t in tones))
-ok = len(tones) == 6 and all(abs(t - e) / e < 0.01 for t, e in zip(tones, expected))
+print("tones (Hz):", " ".join("%.0f" % t for t in tones))
+def near(measured, expected):
+    return abs(measured - expected) / expected < 0.01
+title = [523, 523, 784, 784, 880, 880]
+retry = [466, 392]
+right = [370, 415, 466, 554, 466, 554] * 2
+ok = len(tones) >= 6 and all(near(t, e) for t, e in zip(tones, title))
+# After the title tune, in order: retry, right, retry, right.
+at = 6
+for name, pattern in [("retry", retry), ("right", right), ("retry", retry), ("right", right)]:
+    found = next((k for k in range(at, len(tones) - len(pattern) + 1)
+                  if all(near(tones[k + j], e) for j, e in enumerate(pattern))), None)
+    print("%s tune: %s" % (name, "at tone %d" % found if found is not None else "missing"))
+    ok = ok and found is not None
+    at = (found or 0) + len(pattern)
 sys.exit(0 if ok else 1)
 PY
 echo "window smoke test passed"

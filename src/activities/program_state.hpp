@@ -2,6 +2,8 @@
 // every value of the game's logic they are single-precision reals.
 #pragma once
 
+#include <array>
+
 #include "art/captions.hpp"
 #include "media/machine.hpp"
 #include "media/primitives.hpp"
@@ -19,6 +21,18 @@ struct ProgramState {
   float box_y = 0;
   BlockImage box_image;
   BlockImage jet_image;
+  // KEY CHASE: the letter asked for in this round.
+  float chase_letter = 0;
+  // The letter match game: right answers since it was entered, the three answer boxes' letters
+  // (left to right), the letter to be found and the one under the cursor at Enter.
+  float solved_count = 0;
+  std::array<float, 3> choice_letters{};
+  float target_letter = 0;
+  float picked_letter = 0;
+  // The missing letter: the first of the two letters shown, the one to be typed, the last key.
+  float first_letter = 0;
+  float missing_letter = 0;
+  float key_number = 0;
   // The credit line under "by" on the title screen (at most 14 characters).
   const char* credit_line = "THE TOL'Y TEAM";
 };

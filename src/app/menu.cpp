@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "activities/activities.hpp"
 #include "app/quit.hpp"
 #include "media/keyboard.hpp"
 #include "media/numbers.hpp"
@@ -66,9 +67,23 @@ void move_box_cursor(ProgramState& state) {
 
 void dispatch_selection(ProgramState& state) {
   switch (round_to_integer(state.selection)) {
-    // The activities come here: SHAPES (1), KEY CHASE (2), the letter match game (3 to 6) and the
-    // missing-letter game (7, 8). Until they are in, every Selection only redraws the menu.
-    default:
+    case 1:
+      run_shapes(state);
+      return;
+    case 2:
+      run_key_chase(state);
+      return;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+      run_letter_match(state);
+      return;
+    case 7:
+    case 8:
+      run_missing_letter(state);
+      return;
+    default:  // no choice made yet: the menu is only drawn again
       return;
   }
 }

@@ -126,17 +126,19 @@ inline constexpr ArtStep FISH_RECIPE[] = {
     ellipse_default_aspect(3, -7, 3.0, 11),  // a bubble
 };
 
-// A globe: a blue ball with green lands in a grey holder on a stand with a white
-// foot.
+// A globe on its stand: a blue ball with four green lands, the two Americas, Africa and
+// Europe, turning on a tilted axis whose ends poke out of the grey holder at both poles; a grey
+// stand on a white foot.
 inline constexpr ArtStep GLOBE_RECIPE[] = {
-    ellipse_default_aspect(52, 38, 20.0, 7),  // the ball of the globe
-    draw("S4C7BH10M+4,-1F2M-1,+3M-2,+1M+1,+4M+2,+5M-1,+4M-1,+3M-2,-4M-3,-4M-2,-6U4E3BM+13,-1R3M+3,+2D2M+4,+2M+1,+5M-2,+6M-3,+4H2M-1,-4M-2,-4M+2,-5M-3,-2U4"),  // the two lands
-    draw("BM-12,+11P2,7BM+19,-2P2,7C7BM-10,+14P1,7"),  // paints the lands green and the sea blue
-    arc_default_aspect(0, -12, 25.0, 7, 4.188791, 1.047198),  // the inner edge of the holder
-    arc_default_aspect(0, 0, 28.0, 7, 4.188791, 1.047198),  // the outer edge of the holder
+    ellipse_default_aspect(52, 38, 20, 7),  // the ball of the globe
+    draw("S4C7BM-15,-8M+4,-4M+6,-2M+5,+1M+1,+3M-3,+2M-2,+3M-2,+3M-2,+1M-2,-3L3M-3,-1M+1,-3BM+9,+10M+4,-1M+4,+2M-1,+4M-3,+4M-2,+4M-1,-4M-2,-5M+1,-4BM+11,-8M+5,-1M+4,+3M+2,+4M-2,+4M-3,+4M-2,+4M-2,-4M-1,-5M-3,-3U3M+2,-3BU4M+3,-3M+5,+1M+2,+3L4M-3,+1M-3,-2"),  // the lands: North and South America, Africa and Europe
+    draw("BM-13,+1P2,7BM+5,+14P2,7BM+13,-5P2,7BM-1,-11P2,7BM+8,+5P1,7"),  // paints the lands green and the sea blue
+    arc_default_aspect(-17, 6, 25, 7, 4.188791, 1.047198),  // the inner edge of the holder
+    arc_default_aspect(0, 0, 28, 7, 4.188791, 1.047198),  // the outer edge of the holder
     draw("C7BM-12,+18M-1,+3BM+25,-39M+1,-3BM-25,+39M+1,-4BM+23,-32M-1,+4"),  // closes the ends of the holder and fixes it to the ball
     draw("BM-13,+37D10L10M-4,+7R32M-4,-7L10U10BM-4,+10R4"),  // the stand and its foot
     draw("BM+24,-33P7,7BM-26,+28P7,7C7BD9P15,7"),  // paints the holder and the stand grey and the foot white
+    draw("C7BM+10,-52M+5,-9BM-4,+9M+5,-9BM-26,+39M-5,+9BM+4,-9M-5,+9"),  // the tilted axis, poking out at both poles
 };
 
 // A tall blue hat with a wide brim, a yellow band with a brown buckle and a white
@@ -202,53 +204,43 @@ inline constexpr ArtStep LOCK_RECIPE[] = {
     draw("C14BM-2,+3M-1,+9R6M-1,-9BM-2,-3P0,14"),  // the slot of the keyhole, painted black
 };
 
-// A mop standing in a blue puddle, its white, grey and yellow strands spread on the
-// floor, beside a grey bucket full of water.
+// A mop standing on its head of strands in a blue puddle: a long grey handle with a knob, a
+// brown clamp, the strands fanning out white with grey partings and one yellow strand. A smaller
+// grey bucket of water stands further back.
 inline constexpr ArtStep MOP_RECIPE[] = {
-    ellipse(34, 75, 26.0, 1, 0.3),  // the puddle on the floor
-    draw("P1,1"),  // paints the puddle blue
-    arc(2, 1, 18.0, 9, 3.6, 5.4, 0.3),  // the shine on the puddle
-    arc_default_aspect(-34, -22, 26.0, 15, 5.12, 6.053),  // a strand of the mop
-    arc_default_aspect(-11, -1, 39.0, 7, 5.453, 6.096),  // a strand of the mop
-    arc_default_aspect(-1, 5, 41.0, 15, 5.606, 6.24),  // a strand of the mop
-    arc_default_aspect(2, 5, 41.0, 7, 5.769, 0.121),  // a strand of the mop
-    arc_default_aspect(3, 6, 42.0, 15, 5.926, 0.281),  // a strand of the mop
-    arc_default_aspect(81, -3, 40.0, 7, 2.939, 3.582),  // a strand of the mop
-    arc_default_aspect(3, -6, 40.0, 15, 3.109, 3.743),  // a strand of the mop
-    arc_default_aspect(0, -5, 38.0, 7, 3.259, 3.894),  // a strand of the mop
-    arc_default_aspect(-12, 1, 24.0, 15, 3.289, 4.248),  // a strand of the mop
-    arc_default_aspect(-77, -7, 40.0, 7, 5.367, 5.994),  // a strand of the mop
-    arc_default_aspect(0, 6, 40.0, 15, 5.511, 6.154),  // a strand of the mop
-    arc_default_aspect(0, 6, 42.0, 7, 5.696, 0.044),  // a strand of the mop
-    arc_default_aspect(89, 2, 41.0, 15, 3.02, 3.656),  // a strand of the mop
-    arc_default_aspect(0, -6, 39.0, 7, 3.2, 3.837),  // a strand of the mop
-    arc_default_aspect(0, -5, 38.0, 15, 3.359, 3.991),  // a strand of the mop
-    arc_default_aspect(-71, 13, 27.0, 14, 5.908, 0.256),  // a strand of the mop
-    draw("S4C6BM+20,-13R14M+2,+7L18M+2,-7BM+7,+3P6,6"),  // the mop's head, painted brown
-    draw("C7BM-2,-4M+22,-41R3M-22,+41L3BM+12,-20P7,7"),  // the handle, painted grey
-    ellipse_default_aspect(11, -23, 3.0, 7),  // the knob at the end of the handle
-    ellipse_default_aspect(0, 0, 2.0, 15),  // its shine
-    ellipse(21, 42, 13.0, 15, 0.3),  // the rim of the bucket
-    ellipse(0, 0, 12.0, 15, 0.3),  // the inside of the rim
-    draw("C15BL13M+2,+28BM+24,-28M-2,+28"),  // the sides of the bucket
-    arc(-11, 0, 11.0, 15, 3.1416, 6.283, 0.3),  // the bottom of the bucket
-    draw("BU13P7,15BU15P9,15"),  // paints the bucket grey and its water light blue
-    arc(0, 0, 10.0, 5, 0.5, 2.6, 0.3),  // a ripple on the water
-    arc(0, 0, 15.0, 6, 0.35, 2.79, 1.0),  // the bucket's handle
+    draw("S4C7"),
+    ellipse(80, 46, 13, 7, 0.3),  // the bucket behind the mop: its rim
+    ellipse(0, 0, 12, 7, 0.3),
+    draw("BL13M+3,+12BM+23,-12M-3,+12"),  // its sides
+    arc(-10, 0, 10, 7, 3.1416, 6.283, 0.3),  // its bottom
+    draw("BU5P7,7BU7P9,7"),  // painted grey, its water light blue
+    arc(0, 0, 8, 5, 0.3, 2.8, 0.3),  // a ripple on the water
+    ellipse(-30, 27, 38, 1, 0.3),  // the puddle
+    draw("P1,1"),
+    arc(0, 0, 30, 9, 3.5, 4.4, 0.3),  // its shine
+    draw("C7BM-7,-20M-7,+7M-10,+8M-6,+7M+3,+4M+4,-3M+4,+4M+4,-3M+4,+4M+4,-3M+4,+3M+4,-3M+4,+3M+4,-3M+4,+3M+4,-4M+4,+3M+4,-4M+3,+3M+3,-4M-7,-7M-10,-8M-7,-7L14"),  // the head of strands
+    draw("BM+7,+7P15,7C7BM-6,-7M-13,+11M-7,+11BM+22,-22M-11,+12M-4,+12BM+17,-24M-8,+13M-1,+12BM+11,-25M-5,+13M+2,+12C14BM+5,-25M+4,+13M-1,+12C7BM-1,-25M+7,+13M+2,+12BM-7,-25M+11,+12M+5,+12"),  // painted white, the strands in grey
+    draw("C6BM-30,-24R16M-2,-7L12M-2,+7BM+8,-3P6,6"),  // the brown clamp
+    draw("C7BM-2,-4M+13,-37R3M-12,+37L4BM+7,-16P7,7"),  // the long handle, painted grey
+    ellipse_default_aspect(7, -22, 3, 7),  // the knob on its end
+    ellipse_default_aspect(0, 0, 1, 15),  // its shine
 };
 
-// A big nail standing on its point: a flat round head, rings under it, a long
-// shank and a sharp point; light grey with light cyan outlines.
+// A nail standing on its point: a flat round head, three grip rings right under it, then a
+// long smooth shank that tapers to a sharp point; light grey with light cyan outlines and a
+// white shine.
 inline constexpr ArtStep NAIL_RECIPE[] = {
-    ellipse(50, 12, 18.0, 11, 0.3),  // the flat top of the head
-    arc(0, 3, 18.0, 11, 3.1416, 6.283, 0.3),  // the head's edge
-    arc(0, 3, 18.0, 11, 3.1416, 6.283, 0.3),  // the underside of the head
-    draw("S4C11BM-18,-6D6BM+36,-6D6BM-23,+5D41M+5,+19M+5,-19U41"),  // the sides of the head, the shank and the point
-    draw("BM-5,-11P7,11BD7P7,11BD3P7,11BD28P7,11"),  // paints the head and the shank grey
-    arc(0, -22, 4.0, 11, 3.1416, 6.283, 0.6),  // a ring on the shank
-    arc(0, 4, 4.0, 11, 3.1416, 6.283, 0.6),  // a ring on the shank
-    arc(0, 4, 4.0, 11, 3.1416, 6.283, 0.6),  // a ring on the shank
-    draw("C15BM-3,+4D24M+2,+10BM-9,-63M+14,-2"),  // the shine on the shank and on the head
+    draw("S4C11"),
+    ellipse(50, 9, 6, 11, 0.5),  // the flat round top of the head
+    arc(0, 1, 6, 11, 3.1416, 6.283, 0.5),  // the edge of the head
+    arc(0, 1, 6, 11, 3.1416, 6.283, 0.5),  // the underside of the head
+    draw("BM-6,-2D2BM+12,-2D2"),  // the sides of the head
+    draw("BM-8,+3D52M+2,+18M+2,-18U52"),  // the long smooth shank and the sharp point
+    draw("BM-2,-5P7,11BD31P7,11"),  // paints the head and the shank light grey
+    arc(0, -24, 3, 11, 3.1416, 6.283, 0.4),  // three grip rings under the head
+    arc(0, 2, 3, 11, 3.1416, 6.283, 0.4),
+    arc(0, 2, 3, 11, 3.1416, 6.283, 0.4),
+    draw("C15BM-1,+3D41BM-2,-56R3"),  // the shine on the shank and on the head
 };
 
 // clang-format on

@@ -24,13 +24,16 @@ inline constexpr ArtStep APPLE_RECIPE[] = {
 };
 
 // B: a blue circle and five arcs around one centre, the lower parts of ellipses, cross it as
-// curved band borders; the string walks down the middle and paints a band at each stop.
+// curved band borders; the string walks down the middle and paints a band at each stop. The
+// radius-18 border spans a little more than its neighbours and the radius-50 border reaches a
+// little further on its right, so that their end pixels touch the outline and each paint stays
+// in its own band.
 inline constexpr ArtStep BALL_RECIPE[] = {
     arc(50, 50, 24, 1, 0, 6.283, 1),  // the ball
     arc(0, -36, 57, 1, 4.276057, 5.148722, 0.8),
-    arc(0, 0, 18, 1, 4.276057, 5.148722, 0.9),
+    arc(0, 0, 18, 1, 4.256057, 5.168722, 0.9),
     arc(0, 0, 30, 1, 4.126057, 5.348722, 0.8),
-    arc(0, 0, 50, 1, 4.226057, 5.168722, 0.67),
+    arc(0, 0, 50, 1, 4.226057, 5.198722, 0.67),
     arc(0, 0, 55, 1, 4.276057, 5.148722, 1.2),
     draw("BD14p12,1BD9P2,1BD5P14,1BD10P7,1BD10P13,1BD9P12,1"),  // six paints at x = Pen + 50, y = Pen + 28, 37, 42, 52, 62, 71
 };

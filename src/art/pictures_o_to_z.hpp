@@ -82,30 +82,44 @@ inline constexpr ArtStep PENCIL_RECIPE[] = {
     arc_default_aspect(28, -51, 3.4, 3, 3.5, 4.3),  // shine on the band
 };
 
-// Q: a queen seen from the front: a yellow crown with three red jewels on her grey hair, a grey
-// face with blue eyes and a red smile, a wide light cyan collar, a light blue gown and a green
-// pendant on a white chain. Every outline is bright white.
+// Q: a queen in her gown: a yellow crown with red jewels, grey hair with waves in it falling to
+// her shoulders on both sides, a grey face with blue eyes, lashes and smiling red lips, a tall light cyan
+// lace collar standing behind her head, a light blue gown with puffed sleeves, a narrow waist and
+// a wide skirt, and a green pendant on a white chain. Every outline is bright white.
 inline constexpr ArtStep QUEEN_RECIPE[] = {
-    ellipse(50, 63, 24, 15, 0.4),  // the collar
-    draw("BM-24,+0M-14,+13D8R76U8M-14,-13BM-24,+17P9,15"),  // shoulders and gown; the gown light blue
-    draw("BM-19,-17P11,15"),  // the collar light cyan
-    draw("BM+15,-16C15D7BM+8,-7D7BM-16,-29M-2,-16M+7,+8M+4,-11M+3,+8M+3,-8M+4,+11M+7,-8M-2,+16L24"),  // the neck; the crown
-    ellipse(12, 11, 16, 15, 1.25),  // the hair
-    ellipse(0, 2, 10, 15, 1.2),  // the face
-    draw("BM+0,-21P14,15"),  // the crown yellow
-    draw("BM+0,+7P14,15"),
-    draw("BM-11,+16P7,15"),  // the hair and the face light grey
-    draw("BM+22,+0P7,15"),
-    draw("BM-11,-2P7,15"),
-    draw("BM+0,+13P7,15"),
-    ellipse(-7, -30, 1, 4, 1.0),  // jewels
-    ellipse(7, 0, 1, 4, 1.0),
-    ellipse(7, 0, 1, 4, 1.0),
-    ellipse(-10, 15, 1, 9, 1.0),  // eyes
-    ellipse(6, 0, 1, 9, 1.0),
-    arc(-3, 5, 3, 4, 3.6, 5.8, 1.0),  // a smile
-    draw("BM-6,+23C15M+6,+8M+6,-8"),  // the chain
-    ellipse(-6, 11, 3, 2, 1.2),  // the pendant
+    draw("S4C15"),
+    arc(50, 46, 35, 15, 0, 1.1, 0.4),  // the tall lace collar standing behind her head, right
+    arc(0, 0, 35, 15, 2.04, 3.141593, 0.4),  // and left
+    draw("BL35M+15,+4BM+55,-4M-15,+4"),  // its lower edges, down to her shoulders
+    draw("BM-23,-7M-17,+7M-5,+7M+2,+6M+13,+2M-23,+18R66M-23,-18M+13,-2M+2,-6M-5,-7M-17,-7"),  // the gown: shoulders, puffed sleeves, waist and a wide skirt
+    draw("BM-23,+7M+3,+12M+7,+3R20M+7,-3M+3,-12BM-23,-7M+3,+9M+3,-9"),  // the sleeves, the waist and the neckline
+    draw("BL6U5BM+6,+5U5"),  // the neck
+    ellipse(-3, -9, 10, 15, 1.2),  // her face
+    draw("BM-9,-12M-4,+4M-2,+6M-1,+6M-1,+6M-1,+6M+3,+4M+3,-1M+3,+2M+2,-3M+1,-5U6BM+15,-19M+4,+4M+2,+6M+1,+6M+1,+6M+1,+6M-3,+4M-3,-1M-3,+2M-2,-3M-1,-5U6"),  // her hair falling to her shoulders on both sides
+    draw("BM-15,-19M-1,-10M+5,+5M+5,-8M+5,+8M+5,-5M-1,+10L18BU3R18"),  // the crown
+    draw("BM-9,-5P14,15BD7P14,15"),  // painted yellow
+    draw("BM-13,+14P7,15BR26P7,15BL13P7,15BD11P7,15BD5P7,15"),  // the hair, the face and the neck light grey
+    draw("BM-30,-2P11,15BR60P11,15"),  // the collar light cyan
+    draw("BM-30,+28P9,15BU12P9,15BM-22,-3P9,15BR44P9,15"),  // the gown and its sleeves light blue
+    arc(-24, -33, 10, 15, 2.6, 3.7, 0.8),  // waves in her hair
+    arc(-20, 8, 10, 15, 5.76, 0.52, 0.8),
+    arc(20, 8, 10, 15, 2.6, 3.7, 0.8),
+    arc(4, -16, 10, 15, 5.76, 0.52, 0.8),
+    arc(20, 8, 10, 15, 2.6, 3.7, 0.8),
+    arc(-20, 8, 10, 15, 5.76, 0.52, 0.8),
+    ellipse(-7, -26, 1, 4, 1),  // jewels on the crown
+    ellipse(5, 0, 1, 4, 1),
+    ellipse(5, 0, 1, 4, 1),
+    ellipse(-5, -6, 1, 4, 1),
+    ellipse(-4, 19, 1, 9, 1),  // her blue eyes
+    ellipse(0, 0, 0, 0, 1),  // its black middle
+    ellipse(8, 0, 1, 9, 1),  // the other eye
+    ellipse(0, 0, 0, 0, 1),  // its black middle
+    arc(-4, 5, 4, 4, 3.8, 5.6, 0.6),  // her smiling red lips
+    arc(0, 1, 3, 4, 3.8, 5.6, 0.6),
+    draw("C0BM-6,-8M-1,-1BM+3,+1U1BM+10,+1M+1,-1BM-3,+1U1"),  // her eyelashes
+    draw("C15BM-9,+26M+5,+8M+5,-8"),  // the chain
+    ellipse(-5, 10, 2, 2, 1.2),  // the pendant
     draw("P2,2"),
 };
 
@@ -153,69 +167,67 @@ inline constexpr ArtStep TURTLE_RECIPE[] = {
     arc(1, 5, 2, 4, 3.6, 5.8, 1.0),  // mouth
 };
 
-// V: a vine climbing up the square: a brown stem of thick arcs winding left and right, ending
-// in a curl at the top, with five pointed light green leaves on alternate sides, each painted in
-// two halves on either side of its green middle vein.
+// V: a climbing vine: a brown stem, thick at its foot, bending its way up the square and
+// curling in at its tip, two tendrils curling off it, and five heart-shaped light green leaves on
+// short stalks on alternate sides, each with its green vein.
 inline constexpr ArtStep VINE_RECIPE[] = {
-    arc(45, 74, 9, 6, 4.712389, 1.570796, 1.3),  // the stem, winding up
-    arc(1, 0, 9, 6, 4.712389, 1.570796, 1.3),
-    arc(1, 0, 9, 6, 4.712389, 1.570796, 1.3),
-    arc(-2, -18, 9, 6, 1.570796, 4.712389, 1.3),
-    arc(1, 0, 9, 6, 1.570796, 4.712389, 1.3),
-    arc(1, 0, 9, 6, 1.570796, 4.712389, 1.3),
-    arc(-2, -18, 9, 6, 4.712389, 1.570796, 1.3),
-    arc(1, 0, 9, 6, 4.712389, 1.570796, 1.3),
-    arc(1, 0, 9, 6, 4.712389, 1.570796, 1.3),
-    arc(-2, -18, 9, 6, 1.570796, 4.712389, 1.3),
-    arc(1, 0, 9, 6, 1.570796, 4.712389, 1.3),
-    arc(1, 0, 9, 6, 1.570796, 4.712389, 1.3),
-    arc(-6, -9, 5, 6, 0, 3.141593, 0.92),  // the curl at its top
-    arc(-2, 0, 3, 6, 3.141593, 6.283185, 0.92),
-    arc(1, 0, 2, 6, 0, 3.141593, 0.92),
-    arc(28, 78, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, right of the stem
-    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
-    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
-    draw("BM+0,+3P10,2"),
-    arc(-44, -4, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, left of the stem
-    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
-    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
-    draw("BM+0,+3P10,2"),
-    arc(44, -4, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, right of the stem
-    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
-    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
-    draw("BM+0,+3P10,2"),
-    arc(-44, -4, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, left of the stem
-    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
-    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
-    draw("BM+0,+3P10,2"),
-    arc(40, 5, 20, 2, 0.886715, 2.254878, 1.0),  // a leaf, right of the stem
-    arc(0, -31, 20, 2, 4.028308, 5.39647, 1.0),
-    draw("BM-12,+15M+24,+0BM-12,-1P10,2"),
-    draw("BM+0,+3P10,2"),
+    arc(74, 70, 40, 6, 2.75, 3.6, 0.55),  // the stem, thick at the foot, climbing in three bends
+    arc(0, 0, 41, 6, 2.75, 3.6, 0.55),
+    arc(0, 0, 42, 6, 2.75, 3.6, 0.55),
+    arc(-62, -20, 30, 6, 5.68, 0.5, 0.7),
+    arc(0, 0, 31, 6, 5.68, 0.5, 0.7),
+    arc(54, -6, 28, 6, 1.6, 3, 0.92),
+    arc(0, 0, 29, 6, 1.6, 3, 0.92),
+    arc(-1, -19, 8, 6, 4.712389, 1.570796, 0.92),  // its tip curls in
+    arc(0, 2, 5, 6, 1.570796, 4.712389, 0.92),
+    arc(0, -2, 3, 6, 4.712389, 1.570796, 0.92),
+    draw("C6BM-23,+33M+8,-1"),  // a tendril
+    arc(0, 4, 4, 6, 4.712389, 1.570796, 0.92),  // curling in
+    arc(0, 1, 2, 6, 1.570796, 4.712389, 0.92),
+    draw("C6BM-12,-21L5"),  // another tendril
+    arc(0, 4, 4, 6, 1.570796, 4.712389, 0.92),
+    arc(0, 1, 2, 6, 4.712389, 1.570796, 0.92),
+    arc(14, 24, 5, 2, 0.5, 3.5, 0.7),  // a leaf on the right: its upper lobe
+    arc(0, 4, 5, 2, 2.78, 5.78, 0.7),  // its lower lobe
+    draw("C2BM-4,-3D2BM+8,-5M+7,+4M-7,+4BM-2,-4P10,2C2BL4R9BL19R8"),  // closes it at its notch and its tip, paints it light green, its vein and its stalk
+    arc(-16, -16, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
+    arc(0, 4, 5, 2, 3.64, 0.36, 0.7),
+    draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BR18L7"),
+    arc(21, -13, 5, 2, 0.5, 3.5, 0.7),  // a leaf on the right
+    arc(0, 4, 5, 2, 2.78, 5.78, 0.7),
+    draw("C2BM-4,-3D2BM+8,-5M+7,+4M-7,+4BM-2,-4P10,2C2BL4R9BL15R4"),
+    arc(-15, -19, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
+    arc(0, 4, 5, 2, 3.64, 0.36, 0.7),
+    draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BR14L3"),
+    arc(10, -17, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
+    arc(0, 4, 5, 2, 3.64, 0.36, 0.7),
+    draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BM+14,+4M-3,-4"),
 };
 
-// W: a red toy wagon seen from the front corner: a box with a light red side, red inside and
-// front, outlined in light cyan, on two white wheels with grey tyres and blue hubs, a far wheel
-// peeping out under the front, and a yellow handle with a light red grip.
+// W: a red toy wagon seen from the side and a little above: an open box with a light red side
+// and a red front end, its light red rim and red inside showing, on two equal white wheels with
+// grey tyres and blue hubs (the far front wheel just peeps out behind), and a long yellow pull
+// handle from a red coupling to a light red grip.
 inline constexpr ArtStep WAGON_RECIPE[] = {
-    arc(66, 52, 10, 7, 4.8, 1.0, 1.2),  // the far front wheel, peeping out
-    arc(0, 0, 9, 7, 4.8, 1.0, 1.2),
-    arc(0, 0, 8, 7, 4.8, 1.0, 1.2),
-    draw("BM-54,-14C11R54D18L54U18M+10,-8R54D18M-10,+8BM+0,-18M+10,-8BM-36,+17P12,11"),  // the box; its side light red
-    draw("BM+4,-13P4,11"),  // inside red
-    draw("BM+28,+8P4,11"),  // front red
-    ellipse(-50, 18, 10, 7, 1.2),  // rear wheel
+    draw("S4C1"),
+    arc(62, 52, 10, 7, 4.9, 0.2, 1.2),  // the far front wheel, peeping out under the box
+    arc(0, 0, 9, 7, 4.9, 0.2, 1.2),
+    arc(0, 0, 8, 7, 4.9, 0.2, 1.2),
+    draw("C11BM-54,-12R52D20L52U20M+12,-12R52M-12,+12BM+12,-12D20M-12,+12"),  // the box: its long side, its front end and the rim of its open top
+    draw("BM-47,-22R45M+7,-7L45M-7,+7BM+7,-7D4R42"),  // the inner edge of the rim, and where the far wall meets the floor inside
+    draw("BM-32,+15P12,11BM+36,-4P4,11BM-26,-13P4,11BD4P4,11BD2P12,11BU10P12,11"),  // paints the side light red, the front end red, the inside red and the rim light red
+    ellipse(-20, 35, 10, 7, 1.2),  // the back wheel: its grey tyre
     ellipse(0, 0, 9, 7, 1.2),
     ellipse(0, 0, 8, 7, 1.2),
-    draw("BM+4,+0P15,7"),  // painted white
-    ellipse(-4, 0, 2, 1, 1.2),  // the hub
+    draw("BR4P15,7"),  // painted white
+    ellipse(-4, 0, 1, 1, 1.2),  // its blue hub
     draw("P1,1"),
-    ellipse(34, 0, 10, 7, 1.2),  // front wheel
+    ellipse(30, 0, 10, 7, 1.2),  // the front wheel, the same
     ellipse(0, 0, 9, 7, 1.2),
     ellipse(0, 0, 8, 7, 1.2),
-    draw("BM+4,+0P15,7"),  // painted white
-    ellipse(-4, 0, 2, 1, 1.2),  // the hub
-    draw("P1,1BM+20,-19C4M+14,-10BM-14,+11C14M+14,-10BM-14,+11M+14,-10BM-14,+11C4M+14,-10BM-2,-6C12M+6,+8BM-7,-8M+6,+8"),  // the handle, with its light red grip
+    draw("BR4P15,7"),
+    ellipse(-4, 0, 1, 1, 1.2),
+    draw("P1,1C4BM+14,-5R8U2L8C14BM+8,+1M+16,-42BM-15,+42M+16,-42C12BM-6,-2M+11,+4BM-11,-5M+11,+4"),  // the red coupling, the long yellow handle and its light red grip
 };
 
 // X: six bars, long to short, lying on two yellow rails that close in towards the right, and a

@@ -32,8 +32,11 @@ std::string read_key(Machine& machine) {
   machine.platform->poll();
   if (keyboard.buffer.empty()) {
     // Nothing typed: let the platform sleep until the next event or frame instead of spinning.
+    // A key that comes during the sleep is read by the next call, as it would be on a machine
+    // that polls without sleeping: the caller's loop finishes its pass first (the menu then
+    // knows the item under its cursor before an Enter pressed on it is read).
     machine.platform->wait_for_key();
-    machine.platform->poll();
+    return "";
   }
   const std::optional<KeyPress> key = keyboard.buffer.pop();
   if (!key) return "";

@@ -79,6 +79,7 @@ class SdlPlatform : public Platform {
 
   ~SdlPlatform() override {
     audio_.close();
+    if (frame_trace_) std::fclose(frame_trace_);
     if (graphics_texture_) SDL_DestroyTexture(graphics_texture_);
     if (text_texture_) SDL_DestroyTexture(text_texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -132,6 +133,7 @@ class SdlPlatform : public Platform {
     SDL_StartTextInput();
     present();
     if (std::getenv("TOLY_TRACE_STARTUP")) trace_first_frame();
+    if (const char* path = std::getenv("TOLY_TRACE_FRAMES")) frame_trace_ = std::fopen(path, "w");
     // The speaker opens only now, so a slow or missing sound device never delays the window.
     audio_.open();
     return true;
@@ -259,12 +261,15 @@ class SdlPlatform : public Platform {
           if (!event.key.repeat) toggle_full_screen();
           return;
         }
-        if (const std::optional<KeyPress> press = key_of(key))
+        if (const std::optional<KeyPress> press = key_of(key)) {
+          trace("key");
           machine_.keyboard.buffer.push(*press);
+        }
         return;
       }
       case SDL_TEXTINPUT:
         for (const std::uint8_t character : characters_of(event.text.text)) {
+          trace("key");
           machine_.keyboard.buffer.push(KeyPress::ordinary(character));
         }
         return;
@@ -340,6 +345,7 @@ class SdlPlatform : public Platform {
     shown_cursor_ = cursor;
     force_present_ = false;
     last_present_ = SDL_GetTicks();
+    if (changed) trace("frame");
     if (changed) last_activity_ = SDL_GetTicks64();  // a blinking cursor alone is no activity
   }
 
@@ -352,9 +358,20 @@ class SdlPlatform : public Platform {
                  now.tv_nsec);
   }
 
+  // For measuring what a child sees: with TOLY_TRACE_FRAMES=FILE, one line for every key event
+  // taken from the window system and every new picture shown, with the microsecond it happened.
+  void trace(const char* what) {
+    if (!frame_trace_) return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(
+        frame_trace_, "%s %lld\n", what,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+  }
+
   Machine& machine_;
   SdlAudio audio_;
   bool full_screen_;
+  std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_texture_ = nullptr;

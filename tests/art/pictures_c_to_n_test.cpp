@@ -186,7 +186,16 @@ TEST_F(PictureLookTest, GlobeIsABlueBallWithGreenLandInAHolderOnAWhiteFoot) {
   EXPECT_GT(sea.pixels, land.pixels);
   EXPECT_GE(land.left, sea.left);
   EXPECT_LE(land.right, sea.right);
-  EXPECT_GE(largest_areas({2}).size(), 2u);  // more than one land
+  // At least three lands, each of its own shape.
+  const std::vector<Extent> lands = largest_areas({2});
+  ASSERT_GE(lands.size(), 3u);
+  for (std::size_t a = 0; a < lands.size(); ++a) {
+    for (std::size_t b = a + 1; b < lands.size(); ++b) {
+      EXPECT_FALSE(lands[a].right - lands[a].left == lands[b].right - lands[b].left &&
+                   lands[a].bottom - lands[a].top == lands[b].bottom - lands[b].top)
+          << a << " and " << b;
+    }
+  }
   // The sea runs round the lands: no part of the ball is left unpainted.
   for (int dy = sea.top; dy <= sea.bottom; ++dy) {
     for (int dx = sea.left; dx <= sea.right; ++dx) {
@@ -202,6 +211,12 @@ TEST_F(PictureLookTest, GlobeIsABlueBallWithGreenLandInAHolderOnAWhiteFoot) {
   EXPECT_GT(foot.top, sea.bottom + 8);
   EXPECT_GT(foot.right - foot.left, 20);
   EXPECT_NEAR(middle(foot), middle(sea), 2);
+  // The tilted axis pokes out at both poles: high above the ball to the upper right, and below
+  // the ball to the lower left, well left of the stand.
+  const Extent lit = lit_extent_around(SQUARE_X, SQUARE_Y);
+  EXPECT_LT(lit.top, sea.top - 5);
+  EXPECT_GT(extent_in({7}, 0, 99, lit.top, lit.top).left, middle(sea) + 8);
+  EXPECT_LT(extent_in({7}, 0, 99, sea.bottom + 1, foot.top - 1).left, middle(sea) - 14);
 }
 
 TEST_F(PictureLookTest, HatHasACrownOnAWideBrimAYellowBandABuckleAndAFeather) {
@@ -266,37 +281,58 @@ TEST_F(PictureLookTest, LockHasAnArchedShackleOnABlueBodyWithAKeyhole) {
   EXPECT_TRUE(keyhole);
 }
 
-TEST_F(PictureLookTest, MopStandsInAPuddleWithItsStrandsBesideABucketOfWater) {
+TEST_F(PictureLookTest, MopIsALongHandleOnAFullHeadOfStrandsWithASmallerBucketBehind) {
   draw(MOP_RECIPE);
   const Extent puddle = extent_of({1});
-  const Extent head = largest_areas({6}).front();    // the bucket's handle is brown too
-  const Extent water = largest_areas({9}).front();   // more than the shine on the puddle
-  const Extent bucket = largest_areas({7}).front();  // the biggest grey area
-  // The mop's head holds the strands, which spread out in many strokes over the puddle.
-  EXPECT_LT(head.bottom, puddle.top + 2);
-  EXPECT_GE(runs_in_row({15, 7, 14}, puddle.top + 4, puddle.left, puddle.right), 8);
-  EXPECT_GT(extent_of({14}).pixels, 0);  // the one yellow strand
-  // The handle rises from the head high up the picture, leaning to the right.
-  const int high_row = head.top - 35;
-  int handle = -1;
-  for (int dx = 0; dx < 100 && handle < 0; ++dx) handle = pixel(dx, high_row) == 7 ? dx : -1;
-  EXPECT_GT(handle, head.right);
-  // The bucket stands to the right of the puddle, full to its rim with light blue water.
-  EXPECT_GT(bucket.left, puddle.right - 4);
+  const Extent clamp = largest_areas({6}).front();
+  const Extent strands = extent_in({15}, 0, 99, clamp.bottom + 1);
+  const Extent water = largest_areas({9}).front();  // more than the shine on the puddle
+  Extent bucket;                                    // the grey area round the water
+  for (const Extent& grey : largest_areas({7})) {
+    if (grey.left <= water.left && grey.right >= water.right && grey.bottom > water.bottom) {
+      bucket = grey;
+    }
+  }
+  // The brown clamp holds the strands, which fan out wide, full and parted in grey, with the one
+  // yellow strand among them, down into the puddle.
+  EXPECT_EQ(clamp.bottom + 1, strands.top);
+  EXPECT_GT(strands.right - strands.left, 3 * (clamp.right - clamp.left));
+  EXPECT_GE(runs_in_row({7, 14}, (strands.top + strands.bottom) / 2, strands.left, strands.right),
+            6);
+  EXPECT_GT(extent_of({14}).pixels, 0);
+  EXPECT_GE(strands.bottom, puddle.top);
+  EXPECT_GT(strands.pixels, 600);
+  // A long grey handle rises from the clamp nearly to the top of the picture.
+  const Extent handle = extent_in({7}, 0, water.left - 4, 0, clamp.top);
+  EXPECT_GT(clamp.top - handle.top, 30);
+  EXPECT_LE(handle.top, 6);
+  // The bucket is the smaller thing and stands further back: narrower than half the strands, its
+  // bottom well above theirs, its light blue water inside its rim.
+  EXPECT_LT(bucket.right - bucket.left, (strands.right - strands.left) / 2);
+  EXPECT_LT(bucket.bottom, strands.bottom - 10);
+  EXPECT_GT(bucket.left, clamp.right);
   EXPECT_GE(water.left, bucket.left);
   EXPECT_LE(water.right, bucket.right);
-  EXPECT_GT(bucket.bottom, water.bottom + 15);
 }
 
-TEST_F(PictureLookTest, NailHasAFlatHeadALongShankAndASharpPoint) {
+TEST_F(PictureLookTest, NailHasAFlatRoundHeadGripRingsALongSmoothShankAndASharpPoint) {
   draw(NAIL_RECIPE);
   const Extent nail = lit_extent_around(SQUARE_X, SQUARE_Y);
-  const int head_width = width_of_row({7, 11}, nail.top + 5);
-  const int shank_width = width_of_row({7, 11, 15}, (nail.top + nail.bottom) / 2);
-  EXPECT_GT(head_width, 3 * shank_width);
-  EXPECT_GT(nail.bottom - nail.top, 6 * shank_width);    // long and thin
-  EXPECT_LE(width_of_row({7, 11, 15}, nail.bottom), 2);  // the point
-  EXPECT_GT(extent_of({11}).pixels, 0);
+  const Colours metal = {7, 11, 15};
+  const int middle_row = (nail.top + nail.bottom) / 2;
+  const int shank_width = width_of_row(metal, middle_row);
+  EXPECT_GT(width_of_row(metal, nail.top + 3), 2 * shank_width);  // the head
+  EXPECT_GT(nail.bottom - nail.top, 12 * shank_width);            // long and thin
+  // The grip rings lie right under the head; below them the shank is smooth, one width all the
+  // way down, until it narrows to the point.
+  const int rings_end = nail.top + 16;
+  EXPECT_EQ(runs_in_column({11}, middle(nail), nail.top + 8, rings_end), 3);
+  EXPECT_EQ(runs_in_column({11}, middle(nail), rings_end + 1, nail.bottom - 20), 0);
+  for (int dy = rings_end + 1; dy <= nail.bottom - 20; ++dy) {
+    EXPECT_EQ(width_of_row(metal, dy), shank_width) << dy;
+  }
+  EXPECT_LE(width_of_row(metal, nail.bottom), 2);  // the point
+  EXPECT_LT(width_of_row(metal, nail.bottom - 8), shank_width);
 }
 
 }  // namespace

@@ -33,6 +33,17 @@ class PictureFeatureTest : public PictureSquareTest {
     }
     return runs;
   }
+  // From the first to the last pixel of `colours` along row dy; 0 when there is none.
+  int width_of_row(const Colours& colours, int dy) const {
+    int first = -1;
+    int last = -1;
+    for (int dx = 0; dx < 100; ++dx) {
+      if (!in(colours, dx, dy)) continue;
+      if (first < 0) first = dx;
+      last = dx;
+    }
+    return first < 0 ? 0 : last - first + 1;
+  }
   int runs_in_column(const Colours& colours, int dx, int top = 0, int bottom = 99) const {
     int runs = 0;
     bool inside = false;
@@ -87,22 +98,61 @@ TEST_F(PictureFeatureTest, PencilLeansFromItsEraserDownToARedLead) {
   EXPECT_TRUE(red_point);
 }
 
-TEST_F(PictureFeatureTest, QueenWearsACrownWithJewelsAboveHerFaceAndACollarBelow) {
+TEST_F(PictureFeatureTest, QueenHasACrownHairToHerShouldersACollarAndAGown) {
   draw(QUEEN_RECIPE);
   const Extent crown = extent_of(14);
-  const Extent face = extent_of(7);
-  const Extent collar = extent_of(11);
-  const Extent gown = extent_of(9);
-  EXPECT_LT(crown.top, face.top);
-  EXPECT_LT(crown.bottom, face.top + 10);  // the crown sits on the head, not on the face
+  // Red: four jewels on the crown and her lips below them.
   int jewels_on_crown = 0;
-  for (const Extent& red : areas({4}, true)) jewels_on_crown += within(red, crown);
-  EXPECT_EQ(jewels_on_crown, 3) << "the red jewels are on the crown";
-  EXPECT_GT(collar.top, face.top);
-  EXPECT_GT(gown.right - gown.left, collar.right - collar.left);  // shoulders wider than the collar
+  Extent lips;
+  for (const Extent& red : areas({4}, true)) {
+    if (within(red, crown)) {
+      ++jewels_on_crown;
+    } else {
+      lips = red;
+    }
+  }
+  EXPECT_EQ(jewels_on_crown, 4);
+  // Her face is the grey area round her lips, under the crown, with two blue eyes above the lips.
+  Extent face;
+  for (const Extent& grey : areas({7})) {
+    if (within(lips, grey)) face = grey;
+  }
+  ASSERT_GT(face.pixels, 100);
+  EXPECT_GT(face.top, crown.bottom);
+  int eyes = 0;
+  for (const Extent& blue : areas({9}, true)) eyes += within(blue, face) && blue.bottom < lips.top;
+  EXPECT_EQ(eyes, 2);
+  // Her hair falls on both sides of her face down past her chin to her shoulders.
+  const int below_chin = face.bottom + 6;
+  EXPECT_GT(runs_in_row({7}, below_chin, 0, face.left - 1), 0);
+  EXPECT_GT(runs_in_row({7}, below_chin, face.right + 1, 99), 0);
+  // The light cyan collar stands behind her head, on both sides of it.
+  const std::vector<Extent> collar = areas({11});
+  ASSERT_EQ(collar.size(), 2u);
+  for (const Extent& side : collar) {
+    EXPECT_TRUE(side.right < face.left || side.left > face.right);
+    EXPECT_LT(side.top, face.bottom);
+  }
+  // The light blue gown is a dress: shoulders and sleeves, a narrow waist and a skirt that
+  // widens to its hem.
+  const Extent gown = extent_of(9);
+  int waist = 99;
+  int waist_row = 0;
+  for (int dy = face.bottom + 10; dy < gown.bottom - 10; ++dy) {
+    if (width_of_row({9}, dy) < waist) {
+      waist = width_of_row({9}, dy);
+      waist_row = dy;
+    }
+  }
+  EXPECT_GT(width_of_row({9}, gown.bottom - 1), 2 * waist);
+  int sleeves = 0;
+  for (int dy = face.bottom; dy < waist_row; ++dy)
+    sleeves = std::max(sleeves, width_of_row({9}, dy));
+  EXPECT_GT(sleeves, waist + 10);
+  // A green pendant hangs in the middle of her chest.
   const Extent pendant = extent_of(2);
-  EXPECT_GT(pendant.pixels, 0);
-  EXPECT_GT(pendant.top, collar.top);
+  EXPECT_GT(pendant.top, face.bottom);
+  EXPECT_LT(pendant.bottom, waist_row);
   EXPECT_NEAR((pendant.left + pendant.right) / 2, (crown.left + crown.right) / 2, 2);
 }
 
@@ -146,20 +196,27 @@ TEST_F(PictureFeatureTest, TurtleHasItsShellOverTheUndersideAndItsHeadAndLegsOut
   EXPECT_TRUE(within(extent_of(4), {shell.right, 99, 0, 99, 1})) << "the red eye is on the head";
 }
 
-TEST_F(PictureFeatureTest, VineIsOneWindingStemWithFiveLeaves) {
+TEST_F(PictureFeatureTest, VineClimbsWithLeavesOnStalksAndCurlingTendrils) {
   draw(VINE_RECIPE);
-  const std::vector<Extent> leaves = areas({2, 10});
+  const std::vector<Extent> leaves = areas({2, 10}, true);  // each leaf with its stalk
   EXPECT_EQ(leaves.size(), 5u);
   const std::vector<Extent> stems = areas({6}, true);
-  ASSERT_EQ(stems.size(), 1u);
+  ASSERT_EQ(stems.size(), 1u);                    // the tendrils grow out of the stem
   EXPECT_GT(stems[0].bottom - stems[0].top, 60);  // it climbs up most of the square
+  // Every leaf hangs on the stem by its stalk: stem, tendrils and leaves are one plant.
+  EXPECT_EQ(areas({2, 6, 10}, true).size(), 1u);
   int left_leaves = 0;
   const int stem_middle = (stems[0].left + stems[0].right) / 2;
   for (const Extent& leaf : leaves) left_leaves += leaf.right < stem_middle;
-  EXPECT_EQ(left_leaves, 2);  // leaves on both sides
+  EXPECT_GE(left_leaves, 2);  // leaves on both sides
+  EXPECT_GE(static_cast<int>(leaves.size()) - left_leaves, 2);
+  // The tendrils and the tip curl round: a column crosses a spiral again and again.
+  int curls = 0;
+  for (int dx = 0; dx < 100; ++dx) curls += runs_in_column({6}, dx) >= 4;
+  EXPECT_GT(curls, 2);
 }
 
-TEST_F(PictureFeatureTest, WagonStandsOnTwoWheelsWithHubsAndHasAHandle) {
+TEST_F(PictureFeatureTest, WagonIsAnOpenBoxOnTwoEqualWheelsWithALongPullHandle) {
   draw(WAGON_RECIPE);
   const std::vector<Extent> wheels = areas({15});
   ASSERT_EQ(wheels.size(), 2u);
@@ -171,10 +228,30 @@ TEST_F(PictureFeatureTest, WagonStandsOnTwoWheelsWithHubsAndHasAHandle) {
                        {wheels[0].left, wheels[1].right, wheels[0].top, wheels[0].bottom, 1}));
     EXPECT_GT(wheels[static_cast<std::size_t>(i)].bottom, body.bottom);  // under the box
   }
-  // The yellow handle reaches out in front of the light cyan edges of the box.
+  // Both wheels are the same size.
+  EXPECT_EQ(wheels[0].right - wheels[0].left, wheels[1].right - wheels[1].left);
+  EXPECT_EQ(wheels[0].bottom - wheels[0].top, wheels[1].bottom - wheels[1].top);
+  // The top is open: above the light red side the red inside shows within the rim, across most
+  // of the box.
   const Extent edges = extent_of(11);
-  EXPECT_GE(extent_of(14).left, edges.right);
-  EXPECT_GT(extent_of(14).right, edges.right + 10);
+  Extent side;
+  for (const Extent& area : areas({12})) side = area.pixels > side.pixels ? area : side;
+  bool inside = false;
+  for (const Extent& red : areas({4})) {
+    inside |= red.bottom < side.top && red.right - red.left > (side.right - side.left) / 2;
+  }
+  EXPECT_TRUE(inside);
+  // The long yellow pull handle reaches out in front of the light cyan edges of the box and up
+  // above them, to a light red grip at its top end.
+  const Extent handle = extent_of(14);
+  EXPECT_GE(handle.left, edges.right);
+  EXPECT_GT(handle.right, edges.right + 10);
+  EXPECT_GT(handle.bottom - handle.top, 30);
+  bool grip = false;
+  for (const Extent& red : areas({12}, true)) {
+    grip |= red.bottom < edges.top && red.left <= handle.right && red.right >= handle.right;
+  }
+  EXPECT_TRUE(grip);
 }
 
 TEST_F(PictureFeatureTest, XylophoneBarsGetShorterFromLeftToRight) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <queue>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/artwork_fixture.hpp"
@@ -145,6 +148,76 @@ TEST_F(PictureTest, TheFixedPicturesAreDrawnAsTheirRecipesSay) {
     clear();
     draw_at(SQUARE_X, SQUARE_Y, pin.letter);
     EXPECT_EQ(at(SQUARE_X, SQUARE_Y, pin.dx, pin.dy), pin.colour);
+  }
+}
+
+// The ball's band borders meet its outline on both sides, so each of the six paints fills its own
+// band and stops there: down the ball's vertical middle the bands show light red, green, yellow,
+// light grey, light magenta and light red, each band one closed area in one colour, and nothing
+// outside the blue circle is touched.
+class BallTest : public PictureSquareTest {
+ protected:
+  // The square's pixels that a 4-connected walk from its top-left corner reaches without
+  // crossing the blue outline, on the page as it stands.
+  std::vector<bool> outside_of_outline() const {
+    std::vector<bool> outside(100 * 100, false);
+    std::queue<std::pair<int, int>> open;
+    open.push({0, 0});
+    outside[0] = true;
+    while (!open.empty()) {
+      const auto [x, y] = open.front();
+      open.pop();
+      const std::pair<int, int> next[] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+      for (const auto& [nx, ny] : next) {
+        if (nx < 0 || nx >= 100 || ny < 0 || ny >= 100) continue;
+        if (outside[ny * 100 + nx] || pixel(nx, ny) == 1) continue;
+        outside[ny * 100 + nx] = true;
+        open.push({nx, ny});
+      }
+    }
+    return outside;
+  }
+};
+
+TEST_F(BallTest, ShowsSixBandsInTheirOwnColoursTopToBottom) {
+  draw(Recipe(BALL_RECIPE).first(1));  // the blue circle alone
+  const std::vector<bool> outside = outside_of_outline();
+  draw(BALL_RECIPE);
+  for (int dy = 0; dy < 100; ++dy) {
+    for (int dx = 0; dx < 100; ++dx) {
+      if (outside[dy * 100 + dx]) {
+        ASSERT_EQ(pixel(dx, dy), 0) << dx << ", " << dy;
+      }
+    }
+  }
+  // Down the middle, the colours between the blue borders.
+  std::vector<int> down_the_middle;
+  for (int dy = 27; dy <= 73; ++dy) {
+    const int colour = pixel(50, dy);
+    if (colour != 1 && (down_the_middle.empty() || down_the_middle.back() != colour)) {
+      down_the_middle.push_back(colour);
+    }
+  }
+  EXPECT_EQ(down_the_middle, (std::vector<int>{12, 2, 14, 7, 13, 12}));
+  // The borders leave six closed bands across the ball (a gap would join two into one), and
+  // each band is one colour from border to border: the area of its colour is the whole band.
+  // Where two borders meet the outline close together they pinch off a pixel or two, which no
+  // paint reaches; those pockets do not cross the middle.
+  std::vector<Extent> bands = areas({0, 2, 7, 12, 13, 14});
+  ASSERT_FALSE(bands.empty());
+  bands.erase(bands.begin());  // the black around the ball, met first from the corner
+  std::erase_if(bands, [](const Extent& area) { return area.left > 50 || area.right < 50; });
+  ASSERT_EQ(bands.size(), 6u);
+  const int band_colours[] = {12, 2, 14, 7, 13, 12};
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<Extent> painted = areas({band_colours[i]});
+    const bool whole_band = std::any_of(painted.begin(), painted.end(), [&](const Extent& area) {
+      return area.left == bands[i].left && area.right == bands[i].right &&
+             area.top == bands[i].top && area.bottom == bands[i].bottom &&
+             area.pixels == bands[i].pixels;
+    });
+    EXPECT_TRUE(whole_band);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "support/headless_run.hpp"
 
@@ -26,10 +27,11 @@ std::string random_script(unsigned seed) {
   for (int round = 0; round < 60; ++round) {
     script += "key";
     for (int i = burst(random); i > 0; --i) {
-      std::string key = NAMES[name(random)];
+      std::string_view key = NAMES[name(random)];
       // "y" followed by Enter in the quit question would end the game early: keep it rare.
       if ((key == "y" || key == "Y") && random() % 4 != 0) key = "n";
-      script += " " + key;
+      script += ' ';
+      script += key;
     }
     // After the first bursts (the intro screens), let the title tune end so the rest lands on
     // the menu and in the quit question.

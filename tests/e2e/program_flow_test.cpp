@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "activities/program_state.hpp"
+#include "support/audio_log.hpp"
 #include "support/expected_screens.hpp"
 #include "support/headless_run.hpp"
 
@@ -18,6 +19,8 @@ using testing::expected_menu;
 using testing::expected_title;
 using testing::first_difference;
 using testing::HeadlessRun;
+using testing::LoggedElement;
+using testing::read_log;
 
 const char* const INTRO = "key enter enter\n";  // typed ahead: both text screens are skipped
 
@@ -47,20 +50,6 @@ TEST(TitleTest, TheTitleScreenIsShownWhileItsTunePlaysThenTheMenu) {
   }
   const GraphicsPage menu = as_page(run.bytes("menu.raw"));
   EXPECT_EQ(menu, expected_menu(30, 25)) << first_difference(menu, expected_menu(30, 25));
-}
-
-struct LoggedElement {
-  std::uint64_t tick;
-  std::string kind;
-  std::uint32_t frequency;
-  std::uint32_t duration;
-};
-
-std::vector<LoggedElement> read_log(const std::string& text) {
-  std::vector<LoggedElement> elements;
-  std::istringstream in(text);
-  for (LoggedElement e; in >> e.tick >> e.kind >> e.frequency >> e.duration;) elements.push_back(e);
-  return elements;
 }
 
 TEST(TitleTest, TheTitleTuneSoundsInForegroundOrderWithoutGaps) {
@@ -122,21 +111,20 @@ TEST(MenuTest, SpaceWalksTheBoxCursorDownEachColumnAndBack) {
   }
 }
 
-TEST(MenuTest, CursorFunctionAndOtherKeysDoNothingAndEnterRedrawsTheMenu) {
+TEST(MenuTest, CursorFunctionAndOtherKeysDoNothingOnTheMenu) {
   HeadlessRun run("menu-keys");
   EXPECT_EQ(run.run(std::string(INTRO) +
                     "idle\nkey space\nkey up down left right home end pgup pgdn ins del\n"
-                    "key f1 f2 f10 a Z 5 backspace tab\nidle\ndump moved.raw\nkey enter\nidle\n"
-                    "dump redrawn.raw\n"),
+                    "key f1 f2 f10 a Z 5 backspace tab\nidle\ndump moved.raw\n"),
             3);
   EXPECT_EQ(as_page(run.bytes("moved.raw")), expected_menu(30, 65));
-  // Enter dispatches; with no activity behind the Selection the menu is drawn anew.
-  EXPECT_EQ(as_page(run.bytes("redrawn.raw")), expected_menu(30, 25));
 }
 
-TEST(MenuTest, EnterTypedAheadRedrawsTheMenuWithTheCursorOnShapes) {
+// Enter read in the first pass after the menu is drawn acts on the Selection from before: right
+// after start-up there is none, so the menu is only drawn again.
+TEST(MenuTest, EnterTypedAheadRightAfterStartUpRedrawsTheMenuWithTheCursorOnShapes) {
   HeadlessRun run("menu-enter-ahead");
-  EXPECT_EQ(run.run("key enter enter space enter\nidle\ndump menu.raw\n"), 3);
+  EXPECT_EQ(run.run("key enter enter enter\nidle\ndump menu.raw\n"), 3);
   EXPECT_EQ(as_page(run.bytes("menu.raw")), expected_menu(30, 25));
 }
 

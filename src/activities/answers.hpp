@@ -1,0 +1,51 @@
+// What the activities share in judging an answer: a key's code and letter, the random letter of
+// a round, and the retry message with its pause and blanking.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "activities/program_state.hpp"
+#include "media/tone_player.hpp"
+
+namespace toly {
+
+constexpr int ENTER_KEY = 13;
+constexpr int ESCAPE_KEY = 27;
+constexpr int SPACE_KEY = 32;
+
+// The pause after a wrong answer, in empty counting steps.
+constexpr int TRY_AGAIN_DELAY_STEPS = 1200;
+// The steps take half a second in all, long enough to read the retry message once more after
+// the retry tune; the platform lets the time pass (virtual time in the headless driver).
+constexpr double TRY_AGAIN_STEP_SECONDS = 0.5 / TRY_AGAIN_DELAY_STEPS;
+constexpr std::uint32_t TRY_AGAIN_PAUSE_TICKS = static_cast<std::uint32_t>(
+    TRY_AGAIN_DELAY_STEPS * TRY_AGAIN_STEP_SECONDS * TONE_TICKS_PER_SECOND + 0.5);
+static_assert(TRY_AGAIN_PAUSE_TICKS == 291);
+
+constexpr std::string_view PLEASE_TRY_AGAIN = "**** PLEASE TRY AGAIN **** ";
+// As long as the messages: printed over one, it erases it.
+constexpr std::string_view MESSAGE_BLANKS = "                           ";
+static_assert(PLEASE_TRY_AGAIN.size() == 27 && MESSAGE_BLANKS.size() == 27);
+
+// The code of a key text's first character: 0 for an extended key (a cursor or function key).
+int key_code_of(std::string_view key);
+
+// The LetterNumber of a key code: 65..90 ("A".."Z") and 97..122 ("a".."z") are letters; codes
+// 91..96 between them, and every other code, are none.
+std::optional<float> letter_of_key_code(int key_code);
+
+// Reseeds the random generator from the time of day, as every round of a game does first.
+void reseed_from_clock(Machine& machine);
+// A whole number from 1 to `count`, from the next random number.
+float random_whole_number(Machine& machine, int count);
+
+// Moves the text cursor and prints `text`, ending the line.
+void print_at(Screen& screen, int row, int column, std::string_view text);
+
+// "**** PLEASE TRY AGAIN **** " in red on rows 3 and 23, the retry tune, the counted pause, and
+// both texts erased again.
+void show_try_again(ProgramState& state);
+
+}  // namespace toly

@@ -1,0 +1,167 @@
+// The letter match game of four menu entries: three different random letters in answer boxes
+// along the bottom, and above them a target standing for one of them (the same letter in the
+// other case, or the picture of an object whose name begins with it). Space walks the red box
+// cursor, Enter answers.
+#include <array>
+#include <string_view>
+
+#include "activities/activities.hpp"
+#include "activities/answer_tunes.hpp"
+#include "activities/answers.hpp"
+#include "art/glyphs.hpp"
+#include "art/picture_catalogue.hpp"
+#include "media/draw_script.hpp"
+#include "media/keyboard.hpp"
+#include "media/numbers.hpp"
+#include "media/primitives.hpp"
+
+namespace toly {
+namespace {
+
+enum class Target { SMALL_LETTER, CAPITAL_LETTER, PICTURE };
+
+struct LetterMatchVariant {
+  Target target;
+  bool capitals_in_boxes;
+  int box_height;
+  int box_top;                             // the cursor's top edge, box_y
+  std::array<std::string_view, 3> pen_of;  // the answer boxes' glyph reference points
+  std::array<std::string_view, 3> first_captions;
+};
+
+// Indexed by selection - 3.
+constexpr std::array<LetterMatchVariant, 4> LETTER_MATCH_VARIANTS = {{
+    {Target::SMALL_LETTER,
+     true,
+     90,
+     110,
+     {"bm42,172", "bm155,172", "bm268,172"},
+     {"lower", " UPPER", "   CASE"}},
+    {Target::CAPITAL_LETTER,
+     false,
+     115,
+     85,
+     {"bm42,145", "bm155,145", "bm268,145"},
+     {"UPPER", " lower", "   CASE"}},
+    {Target::PICTURE, true, 90, 110, {"bm42,172", "bm155,172", "bm268,172"}, {}},
+    {Target::PICTURE, false, 115, 85, {"bm42,145", "bm155,145", "bm268,145"}, {}},
+}};
+
+constexpr std::array<std::string_view, 3> MATCH_CAPTIONS = {"  Match", " the", "Letter"};
+constexpr std::array<float, 3> BOX_LEFT_EDGES = {0, 113, 226};
+constexpr int BOX_STEP = 113;
+
+void draw_letter(Screen& screen, bool capital, float letter) {
+  if (capital) {
+    draw_capital_glyph(screen, letter);
+  } else {
+    draw_small_glyph(screen, letter);
+  }
+}
+
+void put_cursor(ProgramState& state) {
+  put_block(state.machine.screen, {round_to_integer(state.box_x), round_to_integer(state.box_y)},
+            state.box_image, BlockAction::XOR);
+}
+
+void make_cursor_image(ProgramState& state, int height) {
+  Screen& screen = state.machine.screen;
+  draw_box(screen, {1, 1}, {80, height}, 4);
+  state.box_image = get_block(screen, {1, 1}, {80, height}, BOX_IMAGE_STORAGE);
+  put_block(screen, {1, 1}, state.box_image, BlockAction::XOR);
+}
+
+void choose_letters(ProgramState& state) {
+  Machine& machine = state.machine;
+  reseed_from_clock(machine);
+  auto& letters = state.choice_letters;
+  letters[0] = random_whole_number(machine, 26);
+  do {
+    letters[1] = random_whole_number(machine, 26);
+  } while (letters[1] == letters[0]);
+  do {
+    letters[2] = random_whole_number(machine, 26);
+  } while (letters[2] == letters[0] || letters[2] == letters[1]);
+  const float box = random_whole_number(machine, 3);
+  state.target_letter = letters[static_cast<std::size_t>(truncate_to_integer(box) - 1)];
+}
+
+void set_up_puzzle(ProgramState& state, const LetterMatchVariant& variant) {
+  Screen& screen = state.machine.screen;
+  clear_screen(screen);
+  if (state.solved_count == 0) make_cursor_image(state, variant.box_height);
+  state.box_x = 0;
+  state.box_y = static_cast<float>(variant.box_top);
+  put_cursor(state);
+  // In the colour last set: the menu's yellow at first, the praise's light magenta later.
+  if (variant.target != Target::PICTURE) {
+    for (int line = 0; line < 3; ++line) {
+      print_at(screen, 1 + 2 * line, 2, variant.first_captions[static_cast<std::size_t>(line)]);
+    }
+    for (int line = 0; line < 3; ++line) {
+      print_at(screen, 1 + 2 * line, 31, MATCH_CAPTIONS[static_cast<std::size_t>(line)]);
+    }
+  }
+  choose_letters(state);
+  if (variant.target == Target::PICTURE) {
+    run_draw_script(screen, "BM100,0");
+    draw_picture(screen, state.captions, state.target_letter);
+  } else {
+    run_draw_script(screen, "bm155,52");
+    draw_letter_strip(screen);
+    run_draw_script(screen, "bm155,52");
+    draw_letter(screen, variant.target == Target::CAPITAL_LETTER, state.target_letter);
+  }
+  for (std::size_t box = 0; box < 3; ++box) {
+    run_draw_script(screen, variant.pen_of[box]);
+    draw_letter_strip(screen);
+    run_draw_script(screen, variant.pen_of[box]);
+    draw_letter(screen, variant.capitals_in_boxes, state.choice_letters[box]);
+  }
+}
+
+void step_cursor(ProgramState& state) {
+  put_cursor(state);
+  state.box_x += BOX_STEP;
+  if (state.box_x > BOX_LEFT_EDGES.back()) state.box_x = 0;
+  put_cursor(state);
+}
+
+// The letter of the answer box under the cursor.
+float letter_under_cursor(const ProgramState& state) {
+  for (std::size_t box = 0; box < BOX_LEFT_EDGES.size(); ++box) {
+    if (state.box_x == BOX_LEFT_EDGES[box]) return state.choice_letters[box];
+  }
+  return state.picked_letter;
+}
+
+}  // namespace
+
+void run_letter_match(ProgramState& state) {
+  const LetterMatchVariant& variant =
+      LETTER_MATCH_VARIANTS[static_cast<std::size_t>(round_to_integer(state.selection) - 3)];
+  state.solved_count = 0;
+  state.captions.hide_caption = 1;
+  set_up_puzzle(state, variant);
+  for (;;) {
+    const std::string key = read_key(state.machine);
+    if (key == character_from_code(ESCAPE_KEY)) {
+      state.captions.hide_caption = 0;
+      return;
+    }
+    if (key == character_from_code(ENTER_KEY)) {
+      state.picked_letter = letter_under_cursor(state);
+      if (state.picked_letter == state.target_letter) {
+        show_letter_match_praise(state, state.target_letter);
+        ++state.solved_count;
+        set_up_puzzle(state, variant);
+      } else {
+        play_retry_tune(state);
+      }
+    } else if (key == character_from_code(SPACE_KEY)) {
+      step_cursor(state);
+    }
+  }
+}
+
+}  // namespace toly

@@ -1,0 +1,81 @@
+// The missing letter: two letters that follow each other in the alphabet on the wide strip, and a
+// red box where the next one belongs; the child types it, in either case.
+#include <string>
+
+#include "activities/activities.hpp"
+#include "activities/answer_tunes.hpp"
+#include "activities/answers.hpp"
+#include "art/glyphs.hpp"
+#include "media/draw_script.hpp"
+#include "media/keyboard.hpp"
+#include "media/numbers.hpp"
+
+namespace toly {
+namespace {
+
+constexpr float SMALL_LETTERS_SELECTION = 7;
+
+void draw_variant_letter(ProgramState& state, float letter) {
+  if (state.selection == SMALL_LETTERS_SELECTION) {
+    draw_small_glyph(state.machine.screen, letter);
+  } else {
+    draw_capital_glyph(state.machine.screen, letter);
+  }
+}
+
+void set_up_puzzle(ProgramState& state) {
+  Screen& screen = state.machine.screen;
+  reseed_from_clock(state.machine);
+  clear_screen(screen);
+  // Two more letters must follow the first one: it is 1 (A) to 24 (X).
+  state.first_letter = random_whole_number(state.machine, 24);
+  run_draw_script(screen, "BM160,115");
+  draw_wide_strip(screen);
+  run_draw_script(screen, "BM100,115");
+  draw_variant_letter(state, state.first_letter);
+  run_draw_script(screen, "BM150,115");
+  draw_variant_letter(state, state.first_letter + 1);
+  state.missing_letter = state.first_letter + 2;
+  run_draw_script(screen, "BM175,132");
+  run_draw_script(screen, "C4R50U69L50D69");
+}
+
+void ask(Screen& screen) {
+  set_colour(screen, 14);
+  print_at(screen, 3, 8, "PRESS CORRECT LETTER ____ ");
+}
+
+void praise(ProgramState& state, float letter) {
+  Screen& screen = state.machine.screen;
+  draw_variant_letter(state, letter);
+  set_colour(screen, 13);
+  print_at(screen, 3, 8, MESSAGE_BLANKS);
+  print_at(screen, 23, 8, "***** THAT'S RIGHT ! ***** ");
+  play_right_answer_tune(state);
+}
+
+}  // namespace
+
+void run_missing_letter(ProgramState& state) {
+  Screen& screen = state.machine.screen;
+  for (;;) {
+    set_up_puzzle(state);
+    ask(screen);
+    for (;;) {
+      state.key_number = static_cast<float>(key_code_of(wait_key(state.machine)));
+      if (state.key_number == ESCAPE_KEY) return;
+      run_draw_script(screen, "BM202,115");  // into the answer box
+      // Keys that are no letter are ignored without a sign.
+      const std::optional<float> letter = letter_of_key_code(truncate_to_integer(state.key_number));
+      if (!letter) continue;
+      if (*letter == state.missing_letter) {
+        praise(state, *letter);
+        break;
+      }
+      show_try_again(state);
+      ask(screen);
+    }
+  }
+}
+
+}  // namespace toly

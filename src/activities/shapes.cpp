@@ -1,0 +1,34 @@
+// SHAPES: free play. Every key but Escape draws something in the yellow frame: the picture of a
+// letter key's object, in either case, and the question mark for any other key.
+#include "activities/activities.hpp"
+#include "activities/answers.hpp"
+#include "art/glyphs.hpp"
+#include "art/picture_catalogue.hpp"
+#include "media/draw_script.hpp"
+#include "media/keyboard.hpp"
+#include "media/primitives.hpp"
+
+namespace toly {
+
+void run_shapes(ProgramState& state) {
+  Screen& screen = state.machine.screen;
+  clear_screen(screen);
+  state.captions.caption_row = 4;
+  state.captions.caption_column = 18;
+  for (;;) {
+    // Printed in the colour the menu left, yellow.
+    print_at(screen, 23, 14, "press a letter :");
+    const int key_code = key_code_of(wait_key(state.machine));
+    if (key_code == ESCAPE_KEY) return;
+    clear_screen(screen);
+    draw_box(screen, {110, 50}, {210, 150}, 14);
+    run_draw_script(screen, "BM110,50");
+    if (const std::optional<float> letter = letter_of_key_code(key_code)) {
+      draw_picture(screen, state.captions, *letter);
+    } else {
+      draw_question_mark(screen);
+    }
+  }
+}
+
+}  // namespace toly

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The Debian package from end to end, as a parent would meet it: builds toly_<version>_<arch>.deb,
+# installs it with dpkg -i, plays the installed game (its --version, a headless key script, and
+# its menu entry's Exec line in a window under Xvfb for a moment), checks the package with
+# lintian, the menu entry with desktop-file-validate and the metadata with appstreamcli, and
+# removes it again with dpkg -r, leaving nothing of it behind.
+# Usage: tools/ci-package.sh   (as root: it installs what it needs and the package itself)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+display=":95"
+
+needed=(dpkg-dev lintian desktop-file-utils appstream xvfb xdotool)
+missing=()
+for package in "${needed[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+fail() {
+  echo "ci-package: $*" >&2
+  exit 1
+}
+installed() {
+  dpkg-query -W -f='${Status}' toly 2>/dev/null | grep -q "install ok installed"
+}
+if installed; then dpkg -r toly >/dev/null; fi
+
+work="$(mktemp -d)"
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  if installed; then dpkg -r toly >/dev/null 2>&1; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== building the package"
+tools/build-deb.sh >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the build failed"; }
+deb="$(ls build/deb/toly_*.deb)"
+version="$(sed -n 's/^project(toly VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+arch="$(dpkg --print-architecture)"
+[ "$deb" = "build/deb/toly_${version}_${arch}.deb" ] || fail "unexpected package name $deb"
+echo "$deb: $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
+echo "Depends: $(dpkg-deb -f "$deb" Depends)"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the section is not games"
+for library in libsdl2 libpng; do
+  dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "no dependency on $library"
+done
+if dpkg-deb -f "$deb" Depends | grep -q -- "-dev"; then fail "a build package in Depends"; fi
+
+echo "== lintian"
+lintian --fail-on error --display-info "$deb" || fail "lintian reports errors"
+
+# What of the package's paths is there before, so that its removal can be checked.
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's#^\.##; s#/$##' | grep -v '^$' >"$work/paths"
+while read -r path; do [ -e "$path" ] && echo "$path"; done <"$work/paths" >"$work/before"
+
+echo "== installing with dpkg -i"
+dpkg -i "$deb" >/dev/null
+installed || fail "the package is not installed"
+
+echo "== the installed game"
+[ "$(/usr/games/toly --version)" = "toly $version" ] || fail "toly --version does not say $version"
+/usr/games/toly --version
+cat >"$work/script.txt" <<'EOF'
+key enter enter
+wait 2000
+dump title.raw
+idle
+dump menu.raw
+key esc
+type y
+key enter
+idle
+EOF
+for binary in /usr/games/toly "$PWD/build/deb/toly"; do
+  folder="$work/$(basename "$(dirname "$binary")")"
+  mkdir -p "$folder"
+  (cd "$folder" && "$binary" --headless --script "$work/script.txt" 2>stderr.txt) ||
+    fail "the headless run of $binary failed: $(cat "$folder/stderr.txt")"
+done
+# The build's own binary, run the same way, shows the same screens.
+for page in title.raw menu.raw; do
+  cmp -s "$work/games/$page" "$work/deb/$page" || fail "the installed game's $page differs"
+done
+echo "the installed game played the intro, title, menu and quit question"
+
+echo "== the menu entry and its metadata"
+entry="/usr/share/applications/$(basename "$(ls build/deb/packaging/*.desktop)")"
+id="$(basename "$entry" .desktop)"
+desktop-file-validate "$entry"
+appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml"
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+[ "$icon" = "$id" ] || fail "the entry's icon $icon is not $id"
+for size in 16 32 48 64 128 256; do
+  file="/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+  [ "$(file -b "$file" | cut -d, -f2)" = " $size x $size" ] || fail "no $size-pixel icon"
+done
+head -1 "/usr/share/pixmaps/$icon.xpm" | grep -q XPM || fail "no XPM icon"
+man -l /usr/share/man/man6/toly.6.gz >/dev/null 2>&1 || zcat /usr/share/man/man6/toly.6.gz |
+  grep -q '^\.SH OPTIONS' || fail "no manual page"
+
+# The software centres' pictures are those of docs/screenshots, all of them, as the game shows
+# them now.
+named="$(sed -n 's#.*<image[^>]*>.*/\([^/<]*\)</image>.*#\1#p' \
+  "/usr/share/metainfo/$id.metainfo.xml" | sort)"
+kept="$(cd docs/screenshots && ls -- *.png | sort)"
+[ "$named" = "$kept" ] || fail "the metadata names $(echo $named), docs/screenshots has $(echo $kept)"
+tools/screenshots.sh --check >/dev/null
+
+echo "== starting the game from its menu entry under Xvfb"
+# Exec without its field codes, as a menu would run it.
+exec_line="$(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[fFuUick]//g')"
+echo "Exec=$exec_line"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+sleep 1
+DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 60 $exec_line 2>"$work/window.txt" &
+game=$!
+DISPLAY="$display" timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null ||
+  fail "no window of the game appeared"
+sleep 2
+kill -0 "$game" 2>/dev/null || fail "the game ended by itself"
+kill -TERM "$game"
+status=0
+wait "$game" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/window.txt" >&2; fail "the game ended with status $status"; }
+echo "the game opened its window from the menu entry and ended on SIGTERM"
+
+echo "== removing with dpkg -r"
+dpkg -r toly >/dev/null
+if dpkg-query -W -f='${Status}' toly 2>/dev/null | grep -q "ok installed\|config-files"; then
+  fail "the package is still known to dpkg: $(dpkg-query -W -f='${Status}' toly)"
+fi
+while read -r path; do [ -e "$path" ] && echo "$path"; done <"$work/paths" >"$work/after"
+if ! diff "$work/before" "$work/after" >"$work/left"; then
+  cat "$work/left" >&2
+  fail "the removal left files behind"
+fi
+echo "the package is gone and left nothing behind"
+echo "package test passed"
