@@ -1,7 +1,8 @@
-// The web page in headless Chromium against the headless driver: the same key script typed into
-// the page and run on the virtual clock must show the same screens, pixel for pixel, and schedule
-// the same title tune, tick for tick. Also: no console error, no request beyond the page's three
-// files, and the ending page with its start-again.
+// The web page in headless Chromium against the headless driver: the same keys typed into the
+// page and run on the virtual clock (the intro, the title, the menu, KEY CHASE with a wrong and a
+// right letter and the jet, the quit question) must show the same screens, pixel for pixel, and
+// schedule the same tunes, tick for tick. Also: no console error, no request beyond the page's
+// three files, the keys' default actions, the buttons, and the ending page with its start-again.
 //
 // Environment: TOLY_WEB_DIR (the built page, build/web), TOLY_WEB_CHECK_DIR (the folder with
 // check.html and toly_check.js, the waits that the title and menu do not reach), TOLY_BINARY (the
@@ -32,8 +33,14 @@ const STANDARD_COLOURS = [
   [255, 85, 255], [255, 255, 85], [255, 255, 255],
 ];
 
-// The key script that the test types into the page, for the headless driver.
-const KEY_SCRIPT = `
+// The game's clock, here and on the page: the random letters of KEY CHASE are then the same.
+const CLOCK = '09:30:00.00';
+const CLOCK_DATE = new Date(2026, 11, 24, 9, 30, 0);
+
+// The key script that the test types into the page, for the headless driver, up to KEY CHASE.
+const TO_KEY_CHASE = `
+clock ${CLOCK}
+freeze on
 idle
 shot banner.png
 key enter
@@ -48,6 +55,23 @@ dump menu.raw
 key space
 idle
 dump menu-moved.raw
+key space space space enter
+idle
+dump chase.raw
+`;
+
+// Then a wrong letter, the right one, back to the menu and out through the quit question.
+const keyScript = (wrong, right) => `${TO_KEY_CHASE}
+type ${wrong}
+idle
+dump chase-wrong.raw
+type ${right}
+idle
+# the last notes of the right-answer tune
+wait 1500
+dump chase-right.raw
+key esc
+idle
 key esc
 idle
 dump quit.raw
@@ -67,23 +91,54 @@ let server;
 let served = [];
 let browser;
 
-function runHeadlessDriver() {
-  work = mkdtempSync(path.join(tmpdir(), 'toly-web-test-'));
-  writeFileSync(path.join(work, 'script.txt'), KEY_SCRIPT);
-  execFileSync(BINARY, ['--headless', '--script', 'script.txt', '--audio-log', 'audio.log'],
-               { cwd: work, stdio: 'inherit' });
-  const read = (name) => readFileSync(path.join(work, name));
-  const tune = read('audio.log').toString().trim().split('\n').map((line) => {
+function readAudioLog(file) {
+  return readFileSync(file).toString().trim().split('\n').map((line) => {
     const [tick, kind, frequency, duration] = line.split(' ');
     return { tick: Number(tick), kind, frequency: Number(frequency), duration: Number(duration) };
   });
+}
+
+// The letter KEY CHASE asks for, found by the headless driver: the one key of a to z after
+// which the game plays more than the retry tune.
+function findChaseLetter() {
+  const counts = [];
+  for (let code = 97; code <= 122; ++code) {
+    const letter = String.fromCharCode(code);
+    writeFileSync(path.join(work, 'probe.txt'), `${TO_KEY_CHASE}\ntype ${letter}\nidle\nwait 3000\n`);
+    try {
+      execFileSync(BINARY, ['--headless', '--script', 'probe.txt', '--audio-log', 'probe.log'],
+                   { cwd: work, stdio: 'ignore' });
+    } catch (error) {
+      assert.equal(error.status, 3, 'the probe ends as the game waits for a key');
+    }
+    counts.push({ letter, elements: readAudioLog(path.join(work, 'probe.log')).length });
+  }
+  const most = Math.max(...counts.map((c) => c.elements));
+  const right = counts.filter((c) => c.elements === most);
+  assert.equal(right.length, 1, 'one letter is the right one');
+  return right[0].letter;
+}
+
+function runHeadlessDriver() {
+  work = mkdtempSync(path.join(tmpdir(), 'toly-web-test-'));
+  const right = findChaseLetter();
+  const wrong = right === 'a' ? 'b' : 'a';
+  writeFileSync(path.join(work, 'script.txt'), keyScript(wrong, right));
+  execFileSync(BINARY, ['--headless', '--script', 'script.txt', '--audio-log', 'audio.log'],
+               { cwd: work, stdio: 'inherit' });
+  const read = (name) => readFileSync(path.join(work, name));
   return {
+    right,
+    wrong,
     banner: read('banner.png'),
     title: read('title.raw'),
     menu: read('menu.raw'),
     menuMoved: read('menu-moved.raw'),
+    chase: read('chase.raw'),
+    chaseWrong: read('chase-wrong.raw'),
+    chaseRight: read('chase-right.raw'),
     quit: read('quit.raw'),
-    tune,
+    sound: readAudioLog(path.join(work, 'audio.log')),
   };
 }
 
@@ -200,12 +255,31 @@ async function waitForKeyWait(page, since, timeout = 10000) {
   }, since, { timeout, polling: 10 });
 }
 
+// How many elements at the start of a sound log follow each other with no gap: the title tune.
+function backToBack(log) {
+  let n = 1;
+  while (n < log.length && log[n].tick === log[n - 1].tick + log[n - 1].duration) ++n;
+  return n;
+}
+
+// A scheduled element of the page is the headless driver's: a tone at the speaker's frequency
+// or a rest, of the same length.
+function assertSameElement(element, wanted, label) {
+  assert.equal(element.duration, wanted.duration, `${label}: duration`);
+  if (wanted.kind === 'tone') {
+    assert.equal(element.hertz, 1193180 / Math.floor(1193180 / wanted.frequency),
+                 `${label}: the speaker's frequency`);
+  } else {
+    assert.equal(element.hertz, 0, `${label}: a rest`);
+  }
+}
+
 const keyWaits = (page) => page.evaluate(() => window.tolyPage.test.keyWaits);
 
-async function press(page, key) {
+async function press(page, key, timeout = 10000) {
   const before = await keyWaits(page);
   await page.keyboard.press(key);
-  await waitForKeyWait(page, before);
+  await waitForKeyWait(page, before, timeout);
 }
 
 before(async () => {
@@ -237,6 +311,8 @@ test('the page plays the game as the headless driver does, screen for screen and
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
 
+  // The time of day stands still at the headless driver's, so KEY CHASE asks for its letter.
+  await page.clock.setFixedTime(CLOCK_DATE);
   const base = `http://127.0.0.1:${server.address().port}${PAGE_FOLDER}`;
   await page.goto(base, { waitUntil: 'load' });
   // What became of each key's default action (scrolling, going back, moving the focus).
@@ -285,29 +361,49 @@ test('the page plays the game as the headless driver does, screen for screen and
   // The title tune as the page scheduled it: the headless driver's elements in order, starting
   // tick for tick where the headless driver's do, each at its tick on the audio clock.
   // Read once the tune's last note and rest have started too, as on the headless clock.
-  const scheduled = await page.evaluate(() => window.tolyPage.test.scheduled);
-  assert.equal(scheduled.length, expected.tune.length, 'as many elements as the headless run');
-  const firstTick = scheduled[0].tick;
-  const firstWhen = scheduled[0].when;
-  scheduled.forEach((element, n) => {
-    const wanted = expected.tune[n];
-    const label = `element ${n}`;
-    assert.equal(element.tick - firstTick, wanted.tick - expected.tune[0].tick, `${label}: tick`);
-    assert.equal(element.duration, wanted.duration, `${label}: duration`);
+  const title = await page.evaluate(() => window.tolyPage.test.scheduled);
+  const wantedTitle = expected.sound.slice(0, backToBack(expected.sound));
+  assert.equal(title.length, wantedTitle.length, 'as many elements as the headless run');
+  title.forEach((element, n) => {
+    const wanted = wantedTitle[n];
+    const label = `title tune element ${n}`;
+    assertSameElement(element, wanted, label);
+    assert.equal(element.tick - title[0].tick, wanted.tick - wantedTitle[0].tick, `${label}: tick`);
     if (wanted.kind === 'tone') {
-      assert.equal(element.hertz, 1193180 / Math.floor(1193180 / wanted.frequency),
-                   `${label}: the speaker's frequency`);
-      const at = firstWhen + (element.tick - firstTick) / TICKS_PER_SECOND;
+      const at = title[0].when + (element.tick - title[0].tick) / TICKS_PER_SECOND;
       assert.ok(element.when !== null && Math.abs(element.when - at) < 1e-9,
                 `${label}: scheduled on the audio clock at its tick`);
-    } else {
-      assert.equal(element.hertz, 0, `${label}: a rest`);
     }
   });
 
-  // The box cursor moves; Escape opens the quit question.
+  // KEY CHASE: a wrong letter, then the right one, with the jet's flight.
   await press(page, ' ');
   assertShowsDump(await readCanvas(page), expected.menuMoved, 'menu, cursor moved');
+  for (const key of [' ', ' ', ' ', 'Enter']) await press(page, key);
+  assertShowsDump(await readCanvas(page), expected.chase, 'KEY CHASE');
+  await press(page, expected.wrong);
+  assertShowsDump(await readCanvas(page), expected.chaseWrong, 'KEY CHASE after a wrong key');
+  const paintsBefore = await page.evaluate(() => window.tolyPage.test.paints.length);
+  await press(page, expected.right, 20000);
+  // Every step of the jet is painted in an animation frame of its own: over a hundred of them.
+  const flight = (await page.evaluate(() => window.tolyPage.test.paints)).slice(paintsBefore);
+  assert.ok(new Set(flight).size >= 100, `the jet flew in ${new Set(flight).size} frames`);
+  await page.waitForFunction((count) => window.tolyPage.test.scheduled.length >= count,
+                             expected.sound.length, { timeout: 5000 });
+  assertShowsDump(await readCanvas(page), expected.chaseRight, 'KEY CHASE, the next round');
+  // Every element of the retry and right-answer tunes as well, in order, and back to back
+  // wherever the headless driver's are.
+  const sound = await page.evaluate(() => window.tolyPage.test.scheduled);
+  assert.equal(sound.length, expected.sound.length, 'as many elements as the headless run');
+  sound.forEach((element, n) => {
+    assertSameElement(element, expected.sound[n], `element ${n}`);
+    if (n === 0) return;
+    const follows = (list) => list[n].tick === list[n - 1].tick + list[n - 1].duration;
+    assert.equal(follows(sound), follows(expected.sound), `element ${n} follows the one before`);
+  });
+  await press(page, 'Escape');
+
+  // Escape on the menu opens the quit question.
   await press(page, 'Escape');
   // The typing cursor blinks over the quit box: the box itself is the dump, and the cursor is
   // one 8-pixel underscore at the foot of a text cell.
@@ -360,7 +456,8 @@ test('the page plays the game as the headless driver does, screen for screen and
 
   const seen = await page.evaluate(() => window.keysSeen);
   assert.deepEqual(seen.map((k) => k.key),
-                   ['Enter', 'Enter', ' ', 'Escape', 'F11', 'Shift', 'F12', 'y', 'Enter']);
+                   ['Enter', 'Enter', ' ', ' ', ' ', ' ', 'Enter', expected.wrong, expected.right,
+                    'Escape', 'Escape', 'F11', 'Shift', 'F12', 'y', 'Enter']);
   seen.forEach((k) => assert.equal(k.prevented, k.key !== 'Shift' && k.key !== 'F12', k.key));
 
   // Only the page's three files were ever asked for, each once.
