@@ -441,6 +441,11 @@ test('the page plays the game as the headless driver does, screen for screen and
   await page.keyboard.press('Shift');
   await page.keyboard.press('F12');
 
+  // Backspace on the empty line and an arrow the line input ignores: neither goes back in the
+  // browser's history nor scrolls.
+  await press(page, 'Backspace');
+  await press(page, 'ArrowDown');
+
   // "y": the game ends, the page says so and starts again on request.
   await page.keyboard.type('y');
   await page.keyboard.press('Enter');
@@ -457,7 +462,8 @@ test('the page plays the game as the headless driver does, screen for screen and
   const seen = await page.evaluate(() => window.keysSeen);
   assert.deepEqual(seen.map((k) => k.key),
                    ['Enter', 'Enter', ' ', ' ', ' ', ' ', 'Enter', expected.wrong, expected.right,
-                    'Escape', 'Escape', 'F11', 'Shift', 'F12', 'y', 'Enter']);
+                    'Escape', 'Escape', 'F11', 'Shift', 'F12', 'Backspace', 'ArrowDown', 'y',
+                    'Enter']);
   seen.forEach((k) => assert.equal(k.prevented, k.key !== 'Shift' && k.key !== 'F12', k.key));
 
   // Only the page's three files were ever asked for, each once.
