@@ -14,10 +14,11 @@ using testing::HeadlessRun;
 
 TEST(SoakTest, AHundredThousandRandomKeysEndOnlyThroughTheQuitQuestion) {
   HeadlessRun run("soak");
-  const std::string make_script = "cd '" + run.folder().string() +
-                                  "' && '" TOLY_SOAK_SCRIPT_BINARY "' 100000 7 >script.txt";
+  const std::string make_script =
+      "cd '" + run.folder().string() + "' && '" TOLY_SOAK_SCRIPT_BINARY "' 100000 7 >script.txt";
   ASSERT_EQ(std::system(make_script.c_str()), 0);
-  const std::string play = "cd '" + run.folder().string() + "' && '" TOLY_BINARY
+  const std::string play = "cd '" + run.folder().string() +
+                           "' && '" TOLY_BINARY
                            "' --headless --script script.txt >stdout.txt 2>stderr.txt";
   const int raw = std::system(play.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
