@@ -27,8 +27,8 @@ std::vector<std::string> key_names() {
   for (const char mark : std::string("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~")) {
     names.emplace_back(1, mark);
   }
-  for (const char* name : {"tab", "backspace", "up", "down", "left", "right", "home", "end",
-                           "pgup", "pgdn", "ins", "del", "f1", "f2", "f5", "f10"}) {
+  for (const char* name : {"tab", "backspace", "up", "down", "left", "right", "home", "end", "pgup",
+                           "pgdn", "ins", "del", "f1", "f2", "f5", "f10"}) {
     names.emplace_back(name);
   }
   return names;

@@ -1,46 +1,18 @@
 #include "platform/headless_platform.hpp"
 
 #include <cstdio>
-#include <map>
 #include <sstream>
 
 #include "media/errors.hpp"
 #include "media/machine.hpp"
 #include "media/wav_writer.hpp"
+#include "platform/game_keys.hpp"
 #include "platform/png_writer.hpp"
 
 namespace toly {
 namespace {
 
 constexpr std::uint32_t HUNDREDTHS_PER_DAY = 24u * 60u * 60u * 100u;
-
-const std::map<std::string, KeyPress>& named_keys() {
-  static const std::map<std::string, KeyPress> keys = [] {
-    std::map<std::string, KeyPress> names = {
-        {"enter", KeyPress::ordinary(13)},
-        {"esc", KeyPress::ordinary(27)},
-        {"space", KeyPress::ordinary(32)},
-        {"tab", KeyPress::ordinary(9)},
-        {"backspace", KeyPress::ordinary(8)},
-        {"up", KeyPress::extended(scan::UP)},
-        {"down", KeyPress::extended(scan::DOWN)},
-        {"left", KeyPress::extended(scan::LEFT)},
-        {"right", KeyPress::extended(scan::RIGHT)},
-        {"home", KeyPress::extended(scan::HOME)},
-        {"end", KeyPress::extended(scan::END)},
-        {"pgup", KeyPress::extended(scan::PAGE_UP)},
-        {"pgdn", KeyPress::extended(scan::PAGE_DOWN)},
-        {"ins", KeyPress::extended(scan::INSERT)},
-        {"del", KeyPress::extended(scan::DELETE)},
-    };
-    for (int n = 1; n <= 10; ++n) {
-      names[std::string(1, 'f').append(std::to_string(n))] =
-          KeyPress::extended(static_cast<std::uint8_t>(scan::F1 + n - 1));
-    }
-    return names;
-  }();
-  return keys;
-}
 
 [[noreturn]] void bad_line(int line, const std::string& what) {
   throw ScriptError("script line " + std::to_string(line) + ": " + what);
@@ -96,8 +68,8 @@ ScriptCommand parse_line(const std::string& line, int number) {
       const std::string& name = words[i];
       if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
         command.keys.push_back(KeyPress::ordinary(static_cast<std::uint8_t>(name[0])));
-      } else if (auto found = named_keys().find(name); found != named_keys().end()) {
-        command.keys.push_back(found->second);
+      } else if (const std::optional<KeyPress> named = key_of_script_name(name)) {
+        command.keys.push_back(*named);
       } else {
         bad_line(number, "unknown key \"" + name + "\"");
       }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "media/errors.hpp"
-#include "media/font.hpp"
 #include "media/machine.hpp"
+#include "platform/shown_picture.hpp"
 
 namespace toly {
 namespace {
@@ -51,30 +51,6 @@ void end_if_terminated() {
 std::uint32_t argb(Rgb colour) {
   return 0xFF000000u | (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) |
          colour.blue;
-}
-
-// What code-page-437 codes 128..255 show.
-constexpr std::array<char16_t, 128> CP437_UPPER_HALF = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-// The code-page-437 code of a typed character, if the code page has it and it is no control.
-std::optional<std::uint8_t> code_page_code(char32_t character) {
-  if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
-  for (std::size_t n = 0; n < CP437_UPPER_HALF.size(); ++n) {
-    if (CP437_UPPER_HALF[n] == character) return static_cast<std::uint8_t>(128 + n);
-  }
-  return std::nullopt;
 }
 
 // The window's place and size: the whole desktop for full screen, otherwise 960 x 720 or, on a
@@ -147,7 +123,7 @@ class SdlPlatform : public Platform {
                             SCREEN_WIDTH, SCREEN_HEIGHT);
       text_texture_ =
           SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                            TEXT_COLUMNS * 8, TEXT_ROWS * 8);
+                            TEXT_PICTURE_WIDTH, SHOWN_PICTURE_HEIGHT);
     }
     if (!graphics_texture_ || !text_texture_) {
       std::fprintf(stderr, "toly: cannot draw into the window: %s\n", SDL_GetError());
@@ -350,11 +326,8 @@ class SdlPlatform : public Platform {
       void* pixels = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        if (text) {
-          draw_text_screen(static_cast<std::uint8_t*>(pixels), pitch);
-        } else {
-          draw_graphics_page(static_cast<std::uint8_t*>(pixels), pitch, cursor);
-        }
+        draw_shown_picture(screen, machine_.keyboard, cursor, static_cast<std::uint8_t*>(pixels),
+                           pitch, argb);
         SDL_UnlockTexture(texture);
       }
     }
@@ -374,49 +347,6 @@ class SdlPlatform : public Platform {
     last_present_ = SDL_GetTicks();
     if (changed) trace("frame");
     if (changed) last_activity_ = SDL_GetTicks64();  // a blinking cursor alone is no activity
-  }
-
-  static std::uint32_t* pixel_row(std::uint8_t* pixels, int pitch, int y) {
-    return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
-  }
-
-  void draw_graphics_page(std::uint8_t* pixels, int pitch, bool cursor) const {
-    const Screen& screen = machine_.screen;
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t n = 0; n < colours.size(); ++n) {
-      colours[n] = argb(display_colour(screen.palette[n]));
-    }
-    const GraphicsPage& page = screen.shown();
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-      std::uint32_t* line = pixel_row(pixels, pitch, y);
-      const std::uint8_t* source = &page[static_cast<std::size_t>(y * SCREEN_WIDTH)];
-      for (int x = 0; x < SCREEN_WIDTH; ++x) line[x] = colours[source[x] & 15];
-    }
-    // The typing cursor: an underscore over the picture only, never in the page.
-    const TextCursor cell = machine_.keyboard.line_cursor;
-    if (cursor && cell.row >= 1 && cell.row <= TEXT_ROWS && cell.column >= 1 &&
-        cell.column <= GRAPHICS_TEXT_COLUMNS) {
-      const std::uint32_t colour = colours[static_cast<std::size_t>(screen.text_colour & 15)];
-      std::uint32_t* line = pixel_row(pixels, pitch, (cell.row - 1) * 8 + 7);
-      std::fill_n(line + (cell.column - 1) * 8, 8, colour);
-    }
-  }
-
-  void draw_text_screen(std::uint8_t* pixels, int pitch) const {
-    const Screen& screen = machine_.screen;
-    for (int row = 0; row < TEXT_ROWS; ++row) {
-      for (int column = 0; column < TEXT_COLUMNS; ++column) {
-        const TextCell cell = screen.text[static_cast<std::size_t>(row * TEXT_COLUMNS + column)];
-        const std::uint32_t ink = argb(standard_colour(cell.attribute & 15));
-        const std::uint32_t paper = argb(standard_colour((cell.attribute >> 4) & 7));
-        const auto& glyph = CP437_FONT[cell.character];
-        for (int y = 0; y < 8; ++y) {
-          std::uint32_t* line = pixel_row(pixels, pitch, row * 8 + y) + column * 8;
-          const unsigned bits = glyph[static_cast<std::size_t>(y)];
-          for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80u >> x)) ? ink : paper;
-        }
-      }
-    }
   }
 
   // For measuring the start: the wall-clock instant of the first frame, to set against the
@@ -471,75 +401,8 @@ SDL_Rect letterbox(int width, int height) {
 }
 
 std::optional<KeyPress> key_of(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KeyPress::ordinary(13);
-    case SDLK_ESCAPE:
-      return KeyPress::ordinary(27);
-    case SDLK_BACKSPACE:
-      return KeyPress::ordinary(8);
-    case SDLK_TAB:
-      return KeyPress::ordinary(9);
-    case SDLK_UP:
-      return KeyPress::extended(scan::UP);
-    case SDLK_DOWN:
-      return KeyPress::extended(scan::DOWN);
-    case SDLK_LEFT:
-      return KeyPress::extended(scan::LEFT);
-    case SDLK_RIGHT:
-      return KeyPress::extended(scan::RIGHT);
-    case SDLK_HOME:
-      return KeyPress::extended(scan::HOME);
-    case SDLK_END:
-      return KeyPress::extended(scan::END);
-    case SDLK_PAGEUP:
-      return KeyPress::extended(scan::PAGE_UP);
-    case SDLK_PAGEDOWN:
-      return KeyPress::extended(scan::PAGE_DOWN);
-    case SDLK_INSERT:
-      return KeyPress::extended(scan::INSERT);
-    case SDLK_DELETE:
-      return KeyPress::extended(scan::DELETE);
-    default:
-      break;
-  }
-  if (key >= SDLK_F1 && key <= SDLK_F10) {
-    return KeyPress::extended(static_cast<std::uint8_t>(scan::F1 + (key - SDLK_F1)));
-  }
   // Printable keys, Space among them, arrive as text input; modifiers alone are no key at all.
-  return std::nullopt;
-}
-
-std::vector<std::uint8_t> characters_of(const char* utf8) {
-  std::vector<std::uint8_t> characters;
-  const auto* byte = reinterpret_cast<const unsigned char*>(utf8);
-  while (*byte) {
-    // One UTF-8 sequence: its length from the lead byte, then six bits from each follower.
-    int followers = 0;
-    char32_t character = *byte;
-    if (*byte >= 0xF0) {
-      followers = 3;
-      character = *byte & 0x07u;
-    } else if (*byte >= 0xE0) {
-      followers = 2;
-      character = *byte & 0x0Fu;
-    } else if (*byte >= 0xC0) {
-      followers = 1;
-      character = *byte & 0x1Fu;
-    } else if (*byte >= 0x80) {
-      character = 0xFFFD;  // a stray follower
-    }
-    ++byte;
-    for (; followers > 0 && (*byte & 0xC0u) == 0x80u; --followers, ++byte) {
-      character = (character << 6) | (*byte & 0x3Fu);
-    }
-    if (followers > 0) character = 0xFFFD;  // cut short
-    if (const std::optional<std::uint8_t> code = code_page_code(character)) {
-      characters.push_back(*code);
-    }
-  }
-  return characters;
+  return key_of_window_name(SDL_GetKeyName(key));
 }
 
 std::unique_ptr<Platform> make_sdl_platform(Machine& machine, const SdlOptions& options) {

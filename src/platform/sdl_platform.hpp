@@ -12,6 +12,7 @@
 
 #include "media/keyboard.hpp"
 #include "media/platform.hpp"
+#include "platform/game_keys.hpp"
 #include "platform/sdl_audio.hpp"
 
 namespace toly {
@@ -32,11 +33,7 @@ SDL_Rect letterbox(int width, int height);
 
 // The key press of a key that gives no text (Enter, Escape, cursor and function keys, ...);
 // nothing for keys that arrive as text input (Space among them) or that the game never receives
-// (modifiers alone).
+// (modifiers alone). Text input goes through characters_of (platform/game_keys.hpp).
 std::optional<KeyPress> key_of(SDL_Keycode key);
-
-// The character codes of a text-input event: ASCII as it is, other characters as their
-// code-page-437 codes; control characters and characters the code page lacks are left out.
-std::vector<std::uint8_t> characters_of(const char* utf8);
 
 }  // namespace toly

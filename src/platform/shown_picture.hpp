@@ -1,0 +1,86 @@
+// The picture a display shows of the screen, for the window and the browser alike: the visible
+// graphics page through the palette, with the typing cursor over it, or the 80 x 25 text screen
+// in the font. Pixels are 32 bits; each display packs a colour in its own channel order.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "media/font.hpp"
+#include "media/keyboard.hpp"
+#include "media/screen.hpp"
+
+namespace toly {
+
+constexpr int TEXT_PICTURE_WIDTH = TEXT_COLUMNS * 8;
+constexpr int SHOWN_PICTURE_HEIGHT = SCREEN_HEIGHT;
+static_assert(TEXT_ROWS * 8 == SHOWN_PICTURE_HEIGHT);
+
+// 320 pixels across in the graphics mode, 640 in the text mode.
+inline int shown_picture_width(const Screen& screen) {
+  return screen.mode == ScreenMode::TEXT_80X25 ? TEXT_PICTURE_WIDTH : SCREEN_WIDTH;
+}
+
+namespace shown_picture_detail {
+
+inline std::uint32_t* pixel_row(std::uint8_t* pixels, int pitch, int y) {
+  return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+}
+
+template <typename Pack>
+void draw_graphics_page(const Screen& screen, const Keyboard& keyboard, bool cursor,
+                        std::uint8_t* pixels, int pitch, Pack pack) {
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t n = 0; n < colours.size(); ++n) {
+    colours[n] = pack(display_colour(screen.palette[n]));
+  }
+  const GraphicsPage& page = screen.shown();
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    std::uint32_t* line = pixel_row(pixels, pitch, y);
+    const std::uint8_t* source = &page[static_cast<std::size_t>(y * SCREEN_WIDTH)];
+    for (int x = 0; x < SCREEN_WIDTH; ++x) line[x] = colours[source[x] & 15];
+  }
+  // The typing cursor: an underscore over the picture only, never in the page.
+  const TextCursor cell = keyboard.line_cursor;
+  if (cursor && cell.row >= 1 && cell.row <= TEXT_ROWS && cell.column >= 1 &&
+      cell.column <= GRAPHICS_TEXT_COLUMNS) {
+    const std::uint32_t colour = colours[static_cast<std::size_t>(screen.text_colour & 15)];
+    std::uint32_t* line = pixel_row(pixels, pitch, (cell.row - 1) * 8 + 7);
+    std::fill_n(line + (cell.column - 1) * 8, 8, colour);
+  }
+}
+
+template <typename Pack>
+void draw_text_screen(const Screen& screen, std::uint8_t* pixels, int pitch, Pack pack) {
+  for (int row = 0; row < TEXT_ROWS; ++row) {
+    for (int column = 0; column < TEXT_COLUMNS; ++column) {
+      const TextCell cell = screen.text[static_cast<std::size_t>(row * TEXT_COLUMNS + column)];
+      const std::uint32_t ink = pack(standard_colour(cell.attribute & 15));
+      const std::uint32_t paper = pack(standard_colour((cell.attribute >> 4) & 7));
+      const auto& glyph = CP437_FONT[cell.character];
+      for (int y = 0; y < 8; ++y) {
+        std::uint32_t* line = pixel_row(pixels, pitch, row * 8 + y) + column * 8;
+        const unsigned bits = glyph[static_cast<std::size_t>(y)];
+        for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80u >> x)) ? ink : paper;
+      }
+    }
+  }
+}
+
+}  // namespace shown_picture_detail
+
+// Draws what the screen shows into shown_picture_width x SHOWN_PICTURE_HEIGHT pixels whose rows
+// lie `pitch` bytes apart; `cursor` shows the typing cursor of a line input in its on phase.
+template <typename Pack>
+void draw_shown_picture(const Screen& screen, const Keyboard& keyboard, bool cursor,
+                        std::uint8_t* pixels, int pitch, Pack pack) {
+  if (screen.mode == ScreenMode::TEXT_80X25) {
+    shown_picture_detail::draw_text_screen(screen, pixels, pitch, pack);
+  } else {
+    shown_picture_detail::draw_graphics_page(screen, keyboard, cursor, pixels, pitch, pack);
+  }
+}
+
+}  // namespace toly

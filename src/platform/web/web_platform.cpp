@@ -1,0 +1,219 @@
+#include "platform/web/web_platform.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "media/machine.hpp"
+#include "media/tone_synth.hpp"
+#include "platform/game_keys.hpp"
+#include "platform/shown_picture.hpp"
+
+// The glue to page.js, one line each. Asyncify suspends the module in web_wait and
+// web_wait_for_restart and resumes it where it stopped once the page calls wakeUp.
+// clang-format off
+EM_JS(void, web_add_game_key, (const char* name), { tolyPage.addGameKey(UTF8ToString(name)); });
+EM_JS(int, web_next_key, (char* out, int room), { return tolyPage.nextKey(out, room); });
+EM_JS(double, web_ticks_due, (), { return tolyPage.ticksDue(); });
+EM_JS(double, web_milliseconds, (), { return performance.now(); });
+EM_JS(void, web_sound, (double tick, double hertz, int duration), { tolyPage.sound(tick, hertz, duration); });
+EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), { tolyPage.show(pixels, width, height, cursor); });
+EM_JS(void, web_wait, (int milliseconds, int frame, int keys_wake), { Asyncify.handleSleep(function (wakeUp) { tolyPage.wait(milliseconds, frame, keys_wake, wakeUp); }); });
+EM_JS(void, web_key_wait, (int waiting), { tolyPage.keyWait(waiting); });
+EM_JS(int, web_hundredths_since_midnight, (), { var d = new Date(); return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10); });
+EM_JS(void, web_wait_for_restart, (int status), { Asyncify.handleSleep(function (wakeUp) { tolyPage.ended(status, wakeUp); }); });
+// clang-format on
+
+namespace toly {
+namespace {
+
+constexpr int FRAME_MS = 16;
+constexpr int TUNE_WAIT_MS = 4;  // how long a wait for a tune sleeps between looks
+constexpr int CURSOR_BLINK_MS = 266;
+// As in the window: once a key wait has seen nothing happen for SETTLED_MS it wakes only every
+// SETTLED_WAIT_MS (a key still wakes it at once), so the idle menu costs the page next to nothing.
+constexpr double SETTLED_MS = 1000;
+constexpr int SETTLED_WAIT_MS = 100;
+// An animation step that finds no display frame (a hidden tab) goes on after this long.
+constexpr int FRAME_FALLBACK_MS = 100;
+// Steps of an animation are at least this far apart, so a fast display does not speed it up.
+constexpr double MIN_STEP_MS = 15;
+
+// A colour as the canvas takes it: bytes red, green, blue, alpha.
+std::uint32_t rgba(Rgb colour) {
+  return 0xFF000000u | (std::uint32_t{colour.blue} << 16) | (std::uint32_t{colour.green} << 8) |
+         colour.red;
+}
+
+class WebPlatform : public Platform {
+ public:
+  explicit WebPlatform(Machine& machine)
+      : machine_(machine),
+        pixels_(static_cast<std::size_t>(TEXT_PICTURE_WIDTH) * SHOWN_PICTURE_HEIGHT),
+        tick_origin_(static_cast<std::uint64_t>(web_ticks_due())),
+        last_activity_(web_milliseconds()) {
+    for (const NamedKey& key : NAMED_KEYS) {
+      if (!key.browser_name.empty()) web_add_game_key(std::string(key.browser_name).c_str());
+    }
+    // Every element is scheduled on the audio clock at the tick the player starts it, so the
+    // notes follow each other exactly as the player's ticks do.
+    const std::uint64_t origin = tick_origin_;
+    machine_.player.set_start_listener([origin](std::uint64_t tick, const NoteElement& element) {
+      const bool tone = element.kind == NoteElement::Kind::TONE && element.frequency > 0;
+      web_sound(static_cast<double>(origin + tick), tone ? speaker_frequency(element.frequency) : 0,
+                static_cast<int>(element.duration));
+    });
+  }
+
+  ~WebPlatform() override { machine_.player.set_start_listener(nullptr); }
+
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  void poll() override {
+    gather_keys();
+    advance_player(ticks_due());
+  }
+
+  void wait_for_key() override {
+    present_if_changed();
+    const double now = web_milliseconds();
+    int wait = now - last_activity_ >= SETTLED_MS ? SETTLED_WAIT_MS : FRAME_MS;
+    // A sounding tune needs its next notes scheduled in time.
+    if (!machine_.player.idle()) wait = FRAME_MS;
+    if (machine_.keyboard.line_input_active) {  // wake for the cursor's next blink
+      const auto into_phase = static_cast<int>(static_cast<std::uint64_t>(now) % CURSOR_BLINK_MS);
+      wait = std::min(wait, CURSOR_BLINK_MS - into_phase);
+    }
+    web_key_wait(1);
+    web_wait(wait, 0, 1);
+    web_key_wait(0);
+  }
+
+  // The player goes on tick by tick, and the wait ends at the very tick where `done` holds, as
+  // on the headless driver's clock: the game then adds the next notes right behind the last.
+  void wait_until(const std::function<bool()>& done) override {
+    for (;;) {
+      gather_keys();
+      const std::uint64_t due = ticks_due();
+      while (ticks_given_ < due) {
+        if (done()) return;
+        advance_player(ticks_given_ + 1);
+      }
+      if (done()) return;
+      present_if_changed();
+      web_wait(TUNE_WAIT_MS, 0, 1);
+    }
+  }
+
+  void pause(std::uint32_t ticks) override {
+    const std::uint64_t end = ticks_given_ + ticks;
+    for (;;) {
+      gather_keys();
+      advance_player(std::min(ticks_due(), end));
+      if (ticks_given_ >= end) return;
+      present_if_changed();
+      const double left_ms =
+          static_cast<double>(end - ticks_given_) * 1000.0 / TONE_TICKS_PER_SECOND;
+      web_wait(std::min(FRAME_MS, static_cast<int>(std::ceil(left_ms))), 0, 1);
+    }
+  }
+
+  // Shows the step just drawn and returns once the display has shown it for a frame.
+  void wait_for_frame() override {
+    poll();
+    present_if_changed();
+    do {
+      web_wait(FRAME_FALLBACK_MS, 1, 0);
+    } while (web_milliseconds() - last_step_ < MIN_STEP_MS);
+    last_step_ = web_milliseconds();
+    poll();
+  }
+
+  std::uint32_t hundredths_since_midnight() override {
+    return static_cast<std::uint32_t>(web_hundredths_since_midnight());
+  }
+
+ private:
+  std::uint64_t ticks_due() const {
+    const auto now = static_cast<std::uint64_t>(web_ticks_due());
+    return now > tick_origin_ ? now - tick_origin_ : 0;
+  }
+
+  void advance_player(std::uint64_t until) {
+    if (until <= ticks_given_) return;
+    const std::uint64_t ticks = until - ticks_given_;
+    machine_.player.advance(static_cast<std::uint32_t>(std::min<std::uint64_t>(ticks, 1u << 30)));
+    ticks_given_ += std::min<std::uint64_t>(ticks, 1u << 30);
+  }
+
+  // Moves the keys the page queued into the type-ahead buffer, which drops what it has no room
+  // for, as the window does.
+  void gather_keys() {
+    char name[64];
+    for (int length; (length = web_next_key(name, sizeof name)) >= 0;) {
+      last_activity_ = web_milliseconds();
+      const std::string_view key(name, static_cast<std::size_t>(length));
+      if (const std::optional<KeyPress> press = key_of_browser_name(key)) {
+        machine_.keyboard.buffer.push(*press);
+        continue;
+      }
+      for (const std::uint8_t character : characters_of(key)) {
+        machine_.keyboard.buffer.push(KeyPress::ordinary(character));
+      }
+    }
+  }
+
+  bool cursor_phase() const {
+    return machine_.keyboard.line_input_active &&
+           (static_cast<std::uint64_t>(web_milliseconds()) / CURSOR_BLINK_MS) % 2 == 0;
+  }
+
+  // Draws the canvas again only when what it shows has changed.
+  void present_if_changed() {
+    const Screen& screen = machine_.screen;
+    const bool cursor = cursor_phase();
+    const bool changed = screen.revision != shown_revision_ || screen.mode != shown_mode_ ||
+                         screen.visible_page != shown_page_;
+    if (!changed && cursor == shown_cursor_) return;
+    const int width = shown_picture_width(screen);
+    draw_shown_picture(screen, machine_.keyboard, cursor,
+                       reinterpret_cast<std::uint8_t*>(pixels_.data()), width * 4, rgba);
+    web_show(pixels_.data(), width, SHOWN_PICTURE_HEIGHT, cursor ? 1 : 0);
+    shown_revision_ = screen.revision;
+    shown_mode_ = screen.mode;
+    shown_page_ = screen.visible_page;
+    shown_cursor_ = cursor;
+    if (changed) last_activity_ = web_milliseconds();  // a blinking cursor alone is no activity
+  }
+
+  Machine& machine_;
+  std::vector<std::uint32_t> pixels_;
+  std::uint64_t tick_origin_;  // the page clock's tick when this game started
+  std::uint64_t ticks_given_ = 0;
+  std::uint64_t shown_revision_ = ~std::uint64_t{0};
+  ScreenMode shown_mode_ = ScreenMode::TEXT_80X25;
+  int shown_page_ = -1;
+  bool shown_cursor_ = false;
+  double last_activity_;
+  double last_step_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_web_platform(Machine& machine) {
+  return std::make_unique<WebPlatform>(machine);
+}
+
+void show_ending_and_wait_for_restart(int status) {
+  web_wait_for_restart(status);
+}
+
+}  // namespace toly

@@ -1,0 +1,523 @@
+// The web page in headless Chromium against the headless driver: the same keys typed into the
+// page and run on the virtual clock (the intro, the title, the menu, KEY CHASE with a wrong and a
+// right letter and the jet, the quit question) must show the same screens, pixel for pixel, and
+// schedule the same tunes, tick for tick. Also: no console error, no request beyond the page's
+// three files, the keys' default actions, the buttons, and the ending page with its start-again.
+//
+// Environment: TOLY_WEB_DIR (the built page, build/web), TOLY_WEB_CHECK_DIR (the folder with
+// check.html and toly_check.js, the waits that the title and menu do not reach), TOLY_BINARY (the
+// native toly with the headless driver), CHROMIUM (the browser, default /usr/bin/chromium).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
+
+const WEB_DIR = path.resolve(process.env.TOLY_WEB_DIR ?? 'build/web');
+const CHECK_DIR = path.resolve(process.env.TOLY_WEB_CHECK_DIR ?? 'build/web-cmake/src/platform/web');
+const BINARY = path.resolve(process.env.TOLY_BINARY ?? 'build/release/toly');
+const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const TICKS_PER_SECOND = 1193180 / 2048;
+// The page is served from a folder below the server's root, as a copied folder would be.
+const PAGE_FOLDER = '/games/toly/';
+const PAGE_FILES = ['', 'toly.js', 'toly.wasm'];
+const CHECK_FOLDER = '/check/';
+
+// The game's 16 standard colours: the palette the title, the menu and the quit box show.
+const STANDARD_COLOURS = [
+  [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0],
+  [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85],
+  [255, 85, 255], [255, 255, 85], [255, 255, 255],
+];
+
+// The game's clock, here and on the page: the random letters of KEY CHASE are then the same.
+const CLOCK = '09:30:00.00';
+const CLOCK_DATE = new Date(2026, 11, 24, 9, 30, 0);
+
+// The key script that the test types into the page, for the headless driver, up to KEY CHASE.
+const TO_KEY_CHASE = `
+clock ${CLOCK}
+freeze on
+idle
+shot banner.png
+key enter
+idle
+key enter
+wait 1000
+dump title.raw
+idle
+# the tune's last note and rest, which sound on as the menu waits
+wait 1500
+dump menu.raw
+key space
+idle
+dump menu-moved.raw
+key space space space enter
+idle
+dump chase.raw
+`;
+
+// Then a wrong letter, the right one, back to the menu and out through the quit question.
+const keyScript = (wrong, right) => `${TO_KEY_CHASE}
+type ${wrong}
+idle
+dump chase-wrong.raw
+type ${right}
+idle
+# the last notes of the right-answer tune
+wait 1500
+dump chase-right.raw
+key esc
+idle
+key esc
+idle
+dump quit.raw
+type y
+key enter
+`;
+
+const CONTENT_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+};
+
+let work;
+let expected;
+let server;
+let served = [];
+let browser;
+
+function readAudioLog(file) {
+  return readFileSync(file).toString().trim().split('\n').map((line) => {
+    const [tick, kind, frequency, duration] = line.split(' ');
+    return { tick: Number(tick), kind, frequency: Number(frequency), duration: Number(duration) };
+  });
+}
+
+// The letter KEY CHASE asks for, found by the headless driver: the one key of a to z after
+// which the game plays more than the retry tune.
+function findChaseLetter() {
+  const counts = [];
+  for (let code = 97; code <= 122; ++code) {
+    const letter = String.fromCharCode(code);
+    writeFileSync(path.join(work, 'probe.txt'), `${TO_KEY_CHASE}\ntype ${letter}\nidle\nwait 3000\n`);
+    try {
+      execFileSync(BINARY, ['--headless', '--script', 'probe.txt', '--audio-log', 'probe.log'],
+                   { cwd: work, stdio: 'ignore' });
+    } catch (error) {
+      assert.equal(error.status, 3, 'the probe ends as the game waits for a key');
+    }
+    counts.push({ letter, elements: readAudioLog(path.join(work, 'probe.log')).length });
+  }
+  const most = Math.max(...counts.map((c) => c.elements));
+  const right = counts.filter((c) => c.elements === most);
+  assert.equal(right.length, 1, 'one letter is the right one');
+  return right[0].letter;
+}
+
+function runHeadlessDriver() {
+  work = mkdtempSync(path.join(tmpdir(), 'toly-web-test-'));
+  const right = findChaseLetter();
+  const wrong = right === 'a' ? 'b' : 'a';
+  writeFileSync(path.join(work, 'script.txt'), keyScript(wrong, right));
+  execFileSync(BINARY, ['--headless', '--script', 'script.txt', '--audio-log', 'audio.log'],
+               { cwd: work, stdio: 'inherit' });
+  const read = (name) => readFileSync(path.join(work, name));
+  return {
+    right,
+    wrong,
+    banner: read('banner.png'),
+    title: read('title.raw'),
+    menu: read('menu.raw'),
+    menuMoved: read('menu-moved.raw'),
+    chase: read('chase.raw'),
+    chaseWrong: read('chase-wrong.raw'),
+    chaseRight: read('chase-right.raw'),
+    quit: read('quit.raw'),
+    sound: readAudioLog(path.join(work, 'audio.log')),
+  };
+}
+
+function startServer() {
+  return new Promise((resolve) => {
+    const httpServer = createServer((request, response) => {
+      const url = new URL(request.url, 'http://127.0.0.1');
+      served.push({ path: url.pathname, at: Date.now() });
+      const folder = [PAGE_FOLDER, CHECK_FOLDER].find((f) => url.pathname.startsWith(f));
+      if (!folder) {
+        response.writeHead(404).end();
+        return;
+      }
+      const name = url.pathname.slice(folder.length) || 'index.html';
+      if (name.includes('/') || name.startsWith('.')) {
+        response.writeHead(404).end();
+        return;
+      }
+      try {
+        const body = readFileSync(path.join(folder === PAGE_FOLDER ? WEB_DIR : CHECK_DIR, name));
+        response.writeHead(200, {
+          'Content-Type': CONTENT_TYPES[path.extname(name)] ?? 'application/octet-stream',
+          'Cache-Control': 'no-store',
+        });
+        response.end(body);
+      } catch {
+        response.writeHead(404).end();
+      }
+    });
+    httpServer.listen(0, '127.0.0.1', () => resolve(httpServer));
+  });
+}
+
+// The canvas as it is now, with what the page last said about the typing cursor.
+async function readCanvas(page) {
+  const shot = await page.evaluate(() => {
+    // Read through a copy, so the page's own canvas never serves a readback.
+    const canvas = document.getElementById('screen');
+    const copy = new OffscreenCanvas(canvas.width, canvas.height);
+    const drawing = copy.getContext('2d', { willReadFrequently: true });
+    drawing.drawImage(canvas, 0, 0);
+    const data = drawing.getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 4) {
+      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    }
+    return {
+      width: canvas.width,
+      height: canvas.height,
+      rgb: btoa(binary),
+      cursorShown: window.tolyPage.test.cursorShown,
+    };
+  });
+  return { ...shot, rgb: Buffer.from(shot.rgb, 'base64') };
+}
+
+// A dump's colour numbers through the standard palette, as RGB.
+function dumpRgb(dump) {
+  const rgb = Buffer.alloc(dump.length * 3);
+  for (let i = 0; i < dump.length; ++i) {
+    const [red, green, blue] = STANDARD_COLOURS[dump[i] & 15];
+    rgb[i * 3] = red;
+    rgb[i * 3 + 1] = green;
+    rgb[i * 3 + 2] = blue;
+  }
+  return rgb;
+}
+
+// Where two 320 x 200 RGB pictures differ, as a list of {x, y}.
+function differences(actual, wanted, width) {
+  const found = [];
+  for (let i = 0; i < wanted.length; i += 3) {
+    if (actual[i] !== wanted[i] || actual[i + 1] !== wanted[i + 1] ||
+        actual[i + 2] !== wanted[i + 2]) {
+      found.push({ x: (i / 3) % width, y: Math.floor(i / 3 / width) });
+    }
+  }
+  return found;
+}
+
+function assertShowsDump(shot, dump, what) {
+  assert.equal(shot.width, 320, `${what}: the canvas is in the graphics mode`);
+  assert.equal(shot.height, 200);
+  const wrong = differences(shot.rgb, dumpRgb(dump), 320);
+  assert.equal(wrong.length, 0,
+               `${what}: ${wrong.length} pixels differ from the headless dump, first at ` +
+               JSON.stringify(wrong[0]));
+}
+
+// The headless driver's PNG decoded by the browser itself, as RGB.
+async function decodePng(page, png) {
+  const rgb = await page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const drawing = canvas.getContext('2d');
+    drawing.drawImage(bitmap, 0, 0);
+    const data = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 4) {
+      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    }
+    return btoa(binary);
+  }, png.toString('base64'));
+  return Buffer.from(rgb, 'base64');
+}
+
+// Resolves once the game waits for a key with every typed key taken and `since` key waits
+// passed: the screen it shows then is the one the headless driver dumps at its idle point.
+async function waitForKeyWait(page, since, timeout = 10000) {
+  await page.waitForFunction((count) => {
+    const t = window.tolyPage.test;
+    return t.waitingForKey && t.keysQueued() === 0 && t.keyWaits > count;
+  }, since, { timeout, polling: 10 });
+}
+
+// How many elements at the start of a sound log follow each other with no gap: the title tune.
+function backToBack(log) {
+  let n = 1;
+  while (n < log.length && log[n].tick === log[n - 1].tick + log[n - 1].duration) ++n;
+  return n;
+}
+
+// A scheduled element of the page is the headless driver's: a tone at the speaker's frequency
+// or a rest, of the same length.
+function assertSameElement(element, wanted, label) {
+  assert.equal(element.duration, wanted.duration, `${label}: duration`);
+  if (wanted.kind === 'tone') {
+    assert.equal(element.hertz, 1193180 / Math.floor(1193180 / wanted.frequency),
+                 `${label}: the speaker's frequency`);
+  } else {
+    assert.equal(element.hertz, 0, `${label}: a rest`);
+  }
+}
+
+const keyWaits = (page) => page.evaluate(() => window.tolyPage.test.keyWaits);
+
+async function press(page, key, timeout = 10000) {
+  const before = await keyWaits(page);
+  await page.keyboard.press(key);
+  await waitForKeyWait(page, before, timeout);
+}
+
+before(async () => {
+  expected = runHeadlessDriver();
+  server = await startServer();
+  browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: ['--no-sandbox', '--mute-audio'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await new Promise((resolve) => server.close(resolve));
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+test('the page plays the game as the headless driver does, screen for screen and tick for tick',
+     { timeout: 120000 }, async () => {
+  const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') {
+      problems.push(`${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+
+  // The time of day stands still at the headless driver's, so KEY CHASE asks for its letter.
+  await page.clock.setFixedTime(CLOCK_DATE);
+  const base = `http://127.0.0.1:${server.address().port}${PAGE_FOLDER}`;
+  await page.goto(base, { waitUntil: 'load' });
+  // What became of each key's default action (scrolling, going back, moving the focus).
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', (event) => {
+      window.keysSeen.push({ key: event.key, prevented: event.defaultPrevented });
+    });
+  });
+
+  // The banner, in the text mode: the page shows what the headless driver's picture shows.
+  await waitForKeyWait(page, 0);
+  const firstFrame = await page.evaluate(() => window.tolyPage.test.firstFrameAt);
+  const banner = await readCanvas(page);
+  assert.equal(banner.width, 640, 'the text mode is 80 x 8 pixels across');
+  const bannerWrong = differences(banner.rgb, await decodePng(page, expected.banner), 640);
+  assert.equal(bannerWrong.length, 0, `banner: ${bannerWrong.length} pixels differ`);
+
+  // The intro keys; the title comes with its tune.
+  await press(page, 'Enter');
+  const beforeTitle = await keyWaits(page);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.tolyPage.test.scheduled.length > 0, null,
+                             { timeout: 10000, polling: 10 });
+  assertShowsDump(await readCanvas(page), expected.title, 'title');
+  assert.equal(await page.evaluate(() => window.tolyPage.test.audioState()), 'running',
+               'the first key started the audio context');
+
+  // The menu after the tune.
+  await waitForKeyWait(page, beforeTitle, 40000);
+  assertShowsDump(await readCanvas(page), expected.menu, 'menu');
+
+  // Idle at the menu: the page costs next to nothing while it waits.
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const metric = async (name) =>
+    (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+  const busyBefore = await metric('TaskDuration');
+  const framesBefore = await page.evaluate(() => window.tolyPage.test.frames);
+  const wallBefore = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const idleShare = (await metric('TaskDuration') - busyBefore) / ((Date.now() - wallBefore) / 1000);
+  assert.equal(await page.evaluate(() => window.tolyPage.test.frames), framesBefore,
+               'an unchanged screen is not drawn again');
+
+  // The title tune as the page scheduled it: the headless driver's elements in order, starting
+  // tick for tick where the headless driver's do, each at its tick on the audio clock.
+  // Read once the tune's last note and rest have started too, as on the headless clock.
+  const title = await page.evaluate(() => window.tolyPage.test.scheduled);
+  const wantedTitle = expected.sound.slice(0, backToBack(expected.sound));
+  assert.equal(title.length, wantedTitle.length, 'as many elements as the headless run');
+  title.forEach((element, n) => {
+    const wanted = wantedTitle[n];
+    const label = `title tune element ${n}`;
+    assertSameElement(element, wanted, label);
+    assert.equal(element.tick - title[0].tick, wanted.tick - wantedTitle[0].tick, `${label}: tick`);
+    if (wanted.kind === 'tone') {
+      const at = title[0].when + (element.tick - title[0].tick) / TICKS_PER_SECOND;
+      assert.ok(element.when !== null && Math.abs(element.when - at) < 1e-9,
+                `${label}: scheduled on the audio clock at its tick`);
+    }
+  });
+
+  // KEY CHASE: a wrong letter, then the right one, with the jet's flight.
+  await press(page, ' ');
+  assertShowsDump(await readCanvas(page), expected.menuMoved, 'menu, cursor moved');
+  for (const key of [' ', ' ', ' ', 'Enter']) await press(page, key);
+  assertShowsDump(await readCanvas(page), expected.chase, 'KEY CHASE');
+  await press(page, expected.wrong);
+  assertShowsDump(await readCanvas(page), expected.chaseWrong, 'KEY CHASE after a wrong key');
+  const paintsBefore = await page.evaluate(() => window.tolyPage.test.paints.length);
+  await press(page, expected.right, 20000);
+  // Every step of the jet is painted in an animation frame of its own: over a hundred of them.
+  const flight = (await page.evaluate(() => window.tolyPage.test.paints)).slice(paintsBefore);
+  assert.ok(new Set(flight).size >= 100, `the jet flew in ${new Set(flight).size} frames`);
+  await page.waitForFunction((count) => window.tolyPage.test.scheduled.length >= count,
+                             expected.sound.length, { timeout: 5000 });
+  assertShowsDump(await readCanvas(page), expected.chaseRight, 'KEY CHASE, the next round');
+  // Every element of the retry and right-answer tunes as well, in order, and back to back
+  // wherever the headless driver's are.
+  const sound = await page.evaluate(() => window.tolyPage.test.scheduled);
+  assert.equal(sound.length, expected.sound.length, 'as many elements as the headless run');
+  sound.forEach((element, n) => {
+    assertSameElement(element, expected.sound[n], `element ${n}`);
+    if (n === 0) return;
+    const follows = (list) => list[n].tick === list[n - 1].tick + list[n - 1].duration;
+    assert.equal(follows(sound), follows(expected.sound), `element ${n} follows the one before`);
+  });
+  await press(page, 'Escape');
+
+  // Escape on the menu opens the quit question.
+  await press(page, 'Escape');
+  // The typing cursor blinks over the quit box: the box itself is the dump, and the cursor is
+  // one 8-pixel underscore at the foot of a text cell.
+  let shot;
+  for (;;) {
+    shot = await readCanvas(page);
+    if (!shot.cursorShown) break;
+  }
+  assertShowsDump(shot, expected.quit, 'quit question');
+  for (;;) {
+    shot = await readCanvas(page);
+    if (shot.cursorShown) break;
+  }
+  const cursor = differences(shot.rgb, dumpRgb(expected.quit), 320);
+  assert.equal(cursor.length, 8, 'the typing cursor is 8 pixels');
+  assert.ok(cursor.every((p) => p.y === cursor[0].y && p.y % 8 === 7), 'on a cell\'s last row');
+  assert.equal(cursor[0].x % 8, 0);
+  assert.deepEqual(cursor.map((p) => p.x - cursor[0].x), [0, 1, 2, 3, 4, 5, 6, 7]);
+
+  // The buttons: sound off and on again, full screen and back; the game goes on unbothered.
+  const volume = () => page.evaluate(() => window.tolyPage.test.volume());
+  const playing = await volume();
+  assert.ok(playing > 0);
+  await page.click('#mute');
+  assert.equal(await volume(), 0, 'muted');
+  assert.equal(await page.textContent('#mute'), 'Sound: off');
+  await page.click('#mute');
+  assert.equal(await volume(), playing, 'sound again');
+  await page.click('#full-screen');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+
+  // Shift and F12 are not the game's: the browser keeps them.
+  await page.keyboard.press('Shift');
+  await page.keyboard.press('F12');
+
+  // Backspace on the empty line and an arrow the line input ignores: neither goes back in the
+  // browser's history nor scrolls.
+  await press(page, 'Backspace');
+  await press(page, 'ArrowDown');
+
+  // "y": the game ends, the page says so and starts again on request.
+  await page.keyboard.type('y');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.tolyPage.test.ended !== null, null, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => window.tolyPage.test.ended), 0, 'the game ended well');
+  assert.equal(await page.isVisible('#ended'), true, 'the ending is shown');
+  const beforeAgain = await keyWaits(page);
+  await page.click('#again');
+  await waitForKeyWait(page, beforeAgain);
+  assert.equal(await page.isVisible('#ended'), false);
+  const again = await readCanvas(page);
+  assert.equal(differences(again.rgb, banner.rgb, 640).length, 0, 'the banner again');
+
+  const seen = await page.evaluate(() => window.keysSeen);
+  assert.deepEqual(seen.map((k) => k.key),
+                   ['Enter', 'Enter', ' ', ' ', ' ', ' ', 'Enter', expected.wrong, expected.right,
+                    'Escape', 'Escape', 'F11', 'Shift', 'F12', 'Backspace', 'ArrowDown', 'y',
+                    'Enter']);
+  seen.forEach((k) => assert.equal(k.prevented, k.key !== 'Shift' && k.key !== 'F12', k.key));
+
+  // Only the page's three files were ever asked for, each once.
+  const fetched = requests.filter((url) => !url.startsWith('data:'));
+  assert.deepEqual(fetched.sort(), PAGE_FILES.map((name) => base + name).sort());
+  assert.deepEqual(served.map((request) => request.path)
+                       .filter((name) => name.startsWith(PAGE_FOLDER)).sort(),
+                   PAGE_FILES.map((name) => PAGE_FOLDER + name).sort());
+  assert.deepEqual(problems, [], 'nothing was logged as an error or a warning');
+
+  console.log(`first canvas frame ${firstFrame.toFixed(0)} ms after navigation`);
+  console.log(`busy share at the idle menu ${(idleShare * 100).toFixed(2)} %`);
+  await page.close();
+});
+
+test('animation steps are one display frame each, and pauses and tunes keep the player\'s time',
+     { timeout: 60000 }, async () => {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') problems.push(message.text());
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.goto(`http://127.0.0.1:${server.address().port}${CHECK_FOLDER}check.html`);
+  // The sound starts on a gesture, as on the real page.
+  await page.mouse.click(5, 5);
+  await page.waitForFunction(() => window.checkReport !== undefined, null, { timeout: 30000 });
+  const report = await page.evaluate(() => window.checkReport);
+  const { paints, scheduled } = await page.evaluate(() => window.tolyPage.test);
+
+  // Every step was painted in a display frame of its own, and no faster than one a frame.
+  const stepPaints = paints.slice(0, report.steps.length);
+  assert.equal(stepPaints.length, 30);
+  stepPaints.slice(1).forEach((paint, n) =>
+    assert.ok(paint > stepPaints[n], `step ${n + 1} painted after step ${n}: ${stepPaints}`));
+  const gaps = report.steps.slice(1).map((at, n) => at - report.steps[n]).sort((a, b) => a - b);
+  assert.ok(gaps[0] >= 15, `steps at least 15 ms apart: ${gaps}`);
+  assert.ok(gaps[Math.floor(gaps.length / 2)] < 40, `paced by display frames: ${gaps}`);
+
+  // The counted pause lets exactly its ticks pass, in about their time.
+  assert.equal(report.pauseTicks, 583);
+  assert.ok(report.pauseMs > 950 && report.pauseMs < 1300, `pause of ${report.pauseMs} ms`);
+
+  // The background tune: the game waited for room in the queue, and every note followed the one
+  // before it tick for tick (T240, sixteenths: 48 notes of 63 + 9 ticks, normal music).
+  assert.ok(report.queuedMs > 50, 'the full queue held the game up');
+  assert.equal(scheduled.length, 96);
+  scheduled.slice(1).forEach((element, n) => {
+    const previous = scheduled[n];
+    assert.equal(element.tick, previous.tick + previous.duration, `element ${n + 1} back to back`);
+  });
+  const tuneTicks = scheduled.at(-1).tick + scheduled.at(-1).duration - scheduled[0].tick;
+  assert.ok(Math.abs(report.tuneMs - tuneTicks / TICKS_PER_SECOND * 1000) < 100,
+            `the tune took ${report.tuneMs} ms for ${tuneTicks} ticks`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
