@@ -4,26 +4,29 @@
 # after the title tune, then measures over 10 s the CPU time of all its threads, its wake-ups
 # (context switches of all threads) and its resident memory. Ends the game with its quit keys,
 # which must end it at once.
-# Usage: tools/idle-cpu.sh [path/to/toly] [--max PERCENT] [--runs N]
+# Usage: tools/idle-cpu.sh [path/to/toly] [--max PERCENT] [--runs N] [--seconds S]
 #   --max PERCENT  fail when the idle CPU of a run is above PERCENT of one core
 #   --runs N       measure N fresh starts and also print the median (default 1)
+#   --seconds S    measure over S seconds instead of 10
 # Needs Xvfb and xdotool.
 set -euo pipefail
 binary="build/release/toly"
 max=""
 runs=1
+measure_seconds=10
 while [ $# -gt 0 ]; do
   case "$1" in
     --max) max="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
+    --seconds) measure_seconds="$2"; shift 2 ;;
     *) binary="$1"; shift ;;
   esac
 done
 display=":93"
+echo "== the game standing on the menu: idle CPU, wake-ups and memory, in a window under Xvfb"
 # The title tune lasts about 20 s from the second intro key; the speaker then needs its second of
 # silence before it closes.
 settle_seconds=24
-measure_seconds=10
 work="$(mktemp -d)"
 xvfb=""
 game=""
@@ -57,7 +60,7 @@ sample() {
 
 results=()
 for run in $(seq 1 "$runs"); do
-  timeout 120 "$binary" --window 2>"$work/stderr.txt" &
+  timeout $((settle_seconds + measure_seconds + 60)) "$binary" --window 2>"$work/stderr.txt" &
   game=$!
   timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null
   # The game itself, not the timeout that watches it.
