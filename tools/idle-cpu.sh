@@ -84,7 +84,7 @@ for run in $(seq 1 "$runs"); do
   rss=$(awk '/^VmRSS:/ {print $2 " " $3}' /proc/"$pid"/status)
 
   elapsed=$((end - start))
-  percent=$(awk -v c=$((cpu1 - cpu0)) -v e="$elapsed" 'BEGIN {printf "%.3f", 100 * c / e}')
+  percent=$(awk -v c=$((cpu1 - cpu0)) -v e="$elapsed" 'BEGIN {printf "%.4f", 100 * c / e}')
   wakeups=$(awk -v s=$((switches1 - switches0)) -v e="$elapsed" 'BEGIN {printf "%.2f", s * 1e9 / e}')
   echo "run $run: idle CPU at the menu over ${measure_seconds} s: ${percent} % of a core" \
     "(${threads1} threads), ${wakeups} wake-ups per second, VmRSS ${rss}"

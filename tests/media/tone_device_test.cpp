@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -82,18 +83,26 @@ constexpr double EXPECTED_SECONDS = (130 + 18 + 130) / TONE_TICKS_PER_SECOND;
 constexpr std::uint64_t FOREGROUND_MOMENT = 277;
 constexpr std::uint64_t ONE_BUFFER_TICKS = 7;
 
-// What the device was handed: how many frames, and the first sounding sample after `arm` with
-// the moment it was handed over.
+// What the device was handed: how many frames, the last sounding one, and the first sounding
+// sample after `arm`, with the buffer that held it and the moment that buffer was handed over.
 class Capture {
  public:
   void take(const std::int16_t* samples, std::size_t count) {
     const std::int64_t now = Clock::now().time_since_epoch().count();
-    if (first_sound_.load() < 0) {
-      const auto* sound = std::find_if(samples, samples + count, [](std::int16_t v) { return v; });
-      if (sound != samples + count) {
-        const auto offset = static_cast<std::uint64_t>(std::distance(samples, sound));
-        first_sound_at_ = now;
-        first_sound_ = static_cast<std::int64_t>(frames_.load() + offset);
+    const std::int16_t* end = samples + count;
+    const auto last = std::find_if(std::reverse_iterator(end), std::reverse_iterator(samples),
+                                   [](std::int16_t v) { return v != 0; });
+    if (last.base() != samples) {
+      last_sound_ = static_cast<std::int64_t>(frames_.load()) + (last.base() - samples) - 1;
+    }
+    if (!found_.load()) {
+      const auto* sound = std::find_if(samples, end, [](std::int16_t v) { return v != 0; });
+      if (sound != end) {
+        handed_at_ = now;
+        offset_ = static_cast<std::size_t>(sound - samples);
+        first_sound_ = static_cast<std::int64_t>(frames_.load() + offset_);
+        buffer_.assign(samples, end);
+        found_.store(true, std::memory_order_release);
       }
     }
     frames_ += count;
@@ -101,26 +110,36 @@ class Capture {
   // Call while the device is closed.
   void arm() {
     armed_frames_ = frames_.load();
-    first_sound_ = -1;
+    found_ = false;
   }
   std::uint64_t frames() const { return frames_.load(); }
-  // Frames the device was handed after `arm` before the first sounding one (-1: none yet).
+  std::int64_t last_sound() const { return last_sound_.load(); }
+  bool found() const { return found_.load(std::memory_order_acquire); }
+  // Frames the device was handed after `arm` before the first sounding one.
   std::int64_t frames_before_sound() const {
-    const std::int64_t first = first_sound_.load();
-    return first < 0 ? -1 : first - static_cast<std::int64_t>(armed_frames_);
+    return first_sound_ - static_cast<std::int64_t>(armed_frames_);
   }
   // From `since` to the moment the first sounding sample was due to play.
   double seconds_to_sound(Clock::time_point since) const {
-    const std::int64_t within = first_sound_.load() - static_cast<std::int64_t>(armed_frames_);
-    const Clock::time_point handed{Clock::duration{first_sound_at_.load()}};
+    const Clock::time_point handed{Clock::duration{handed_at_}};
     return std::chrono::duration<double>(handed - since).count() +
-           static_cast<double>(within) / SAMPLE_RATE;
+           static_cast<double>(offset_) / SAMPLE_RATE;
+  }
+  // The first sounding sample and those after it in its buffer.
+  std::vector<std::int16_t> first_sound_onwards() const {
+    return std::vector<std::int16_t>(buffer_.begin() + static_cast<std::ptrdiff_t>(offset_),
+                                     buffer_.end());
   }
 
  private:
   std::atomic<std::uint64_t> frames_{0};
-  std::atomic<std::int64_t> first_sound_{-1};
-  std::atomic<std::int64_t> first_sound_at_{0};
+  std::atomic<std::int64_t> last_sound_{-1};
+  std::atomic<bool> found_{false};
+  // Written by the device thread before `found_` is set, read only after it is seen set.
+  std::int64_t first_sound_ = -1;
+  std::int64_t handed_at_ = 0;
+  std::size_t offset_ = 0;
+  std::vector<std::int16_t> buffer_;
   std::uint64_t armed_frames_ = 0;
 };
 
@@ -237,6 +256,7 @@ TEST(ToneDevice, ATuneAfterALongSilenceOpensTheClosedDeviceAndStartsOnTime) {
   EXPECT_TRUE(audio.resting());
   const std::uint64_t closed_at = machine.player.tick_count();
   const std::uint64_t frames_closed = speaker.capture.frames();
+  const std::int64_t last_sound_closed = speaker.capture.last_sound();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(machine.player.tick_count(), closed_at);
   EXPECT_EQ(speaker.capture.frames(), frames_closed);
@@ -251,11 +271,20 @@ TEST(ToneDevice, ATuneAfterALongSilenceOpensTheClosedDeviceAndStartsOnTime) {
   EXPECT_LE(reopened, FOREGROUND_MOMENT + ONE_BUFFER_TICKS);
   // On the audio clock the first note sounds within 20 ms (960 frames) of the device's new
   // stream, and on the wall clock within 20 ms of the call.
+  ASSERT_TRUE(speaker.capture.found()) << "the note never sounded";
   const std::int64_t frames_before = speaker.capture.frames_before_sound();
-  ASSERT_GE(frames_before, 0) << "the note never sounded";
   EXPECT_LT(frames_before, 960);
   const double seconds = speaker.capture.seconds_to_sound(called);
   EXPECT_LT(seconds, 0.020);
+  // No click: the device stopped after a second of silence, and the new stream starts in
+  // silence and fades the note in over its first 2 ms.
+  EXPECT_LT(last_sound_closed, static_cast<std::int64_t>(frames_closed) - SAMPLE_RATE * 9 / 10);
+  const std::vector<std::int16_t> onset = speaker.capture.first_sound_onwards();
+  const double amplitude = ToneRenderer().amplitude();
+  for (std::size_t i = 0; i < ToneRenderer::RAMP_FRAMES && i < onset.size(); ++i) {
+    const double ramp = amplitude * static_cast<double>(i + 1) / ToneRenderer::RAMP_FRAMES;
+    EXPECT_LE(std::abs(onset[i]), 1.2 * ramp + 2) << "sample " << i << " of the note";
+  }
   std::cout << "first sample of the note " << frames_before << " frames into the new stream, "
             << seconds * 1000 << " ms after run_tune_script\n";
   audio.close();
