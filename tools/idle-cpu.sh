@@ -40,7 +40,13 @@ trap cleanup EXIT
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 sleep 1
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+if ! kill -0 "$xvfb" 2>/dev/null; then
+  echo "Xvfb could not start on display $display:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+# SDL's dummy audio driver unless another is named, e.g. SDL_AUDIODRIVER=pulseaudio.
+export DISPLAY="$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # CPU time of every thread in nanoseconds, and the number of times the threads went to sleep or
 # were switched out, summed over the threads alive now.
