@@ -4,19 +4,23 @@
 # after the title tune, then measures over 10 s the CPU time of all its threads, its wake-ups
 # (context switches of all threads) and its resident memory. Ends the game with its quit keys,
 # which must end it at once.
-# Usage: tools/idle-cpu.sh [path/to/toly] [--max PERCENT] [--runs N] [--seconds S]
+# Usage: tools/idle-cpu.sh [path/to/toly] [--max PERCENT] [--max-wakeups W] [--runs N]
+#                          [--seconds S]
 #   --max PERCENT  fail when the idle CPU of a run is above PERCENT of one core
+#   --max-wakeups W  fail when a run wakes more than W times a second
 #   --runs N       measure N fresh starts and also print the median (default 1)
 #   --seconds S    measure over S seconds instead of 10
 # Needs Xvfb and xdotool.
 set -euo pipefail
 binary="build/release/toly"
 max=""
+max_wakeups=""
 runs=1
 measure_seconds=10
 while [ $# -gt 0 ]; do
   case "$1" in
     --max) max="$2"; shift 2 ;;
+    --max-wakeups) max_wakeups="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
     --seconds) measure_seconds="$2"; shift 2 ;;
     *) binary="$1"; shift ;;
@@ -32,7 +36,10 @@ xvfb=""
 game=""
 cleanup() {
   if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true  # so the display is free again for the next run
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -117,6 +124,10 @@ for run in $(seq 1 "$runs"); do
   echo "  the quit keys ended the game after ${quit_ms} ms"
   if [ -n "$max" ] && awk -v p="$percent" -v m="$max" 'BEGIN {exit !(p > m)}'; then
     echo "idle CPU ${percent} % is above the limit of ${max} %" >&2
+    exit 1
+  fi
+  if [ -n "$max_wakeups" ] && awk -v w="$wakeups" -v m="$max_wakeups" 'BEGIN {exit !(w > m)}'; then
+    echo "${wakeups} wake-ups per second are above the limit of ${max_wakeups}" >&2
     exit 1
   fi
 done
