@@ -32,8 +32,8 @@ class SdlAudio {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Player ticks of silence after which a resting device is closed: about a second, so tunes
-  // that follow one another closely never wait for a device to open.
+  // Player ticks of silence after which the device closes: about a second, so tunes that follow
+  // one another closely never wait for a device to open.
   static constexpr std::uint64_t QUIET_TICKS_BEFORE_CLOSING = 583;
 
   // Opens the device (call once the first frame is shown). Without a device it warns once on
