@@ -5,13 +5,21 @@
 namespace toly {
 
 bool TonePlayer::try_add(const NoteElement& element) {
-  std::lock_guard lock(mutex_);
-  if (count_ == QUEUE_CAPACITY) return false;
-  queue_[(head_ + count_) % QUEUE_CAPACITY] = element;
-  ++count_;
-  if (element.kind == NoteElement::Kind::TONE) ++tones_;
-  if (!sounding_) start_next_locked();
-  foreground_rule_met_ = foreground_rule_holds_locked();
+  WakeListener wake;
+  {
+    std::lock_guard lock(mutex_);
+    if (count_ == QUEUE_CAPACITY) return false;
+    queue_[(head_ + count_) % QUEUE_CAPACITY] = element;
+    ++count_;
+    if (element.kind == NoteElement::Kind::TONE) ++tones_;
+    if (!sounding_) {
+      start_next_locked();
+      wake = wake_listener_;
+    }
+    foreground_rule_met_ = foreground_rule_holds_locked();
+  }
+  // Outside the lock: waking the clock may start the thread that takes the lock to clock it.
+  if (wake) wake();
   return true;
 }
 
@@ -40,8 +48,14 @@ bool TonePlayer::idle() const {
   return !sounding_;
 }
 
+std::uint64_t TonePlayer::ticks_idle() const {
+  std::lock_guard lock(mutex_);
+  return sounding_ ? 0 : ticks_ - idle_since_;
+}
+
 void TonePlayer::start_next_locked() {
   if (count_ == 0) {
+    if (sounding_) idle_since_ = ticks_;
     sounding_ = false;
     left_ = 0;
     current_ = NoteElement{};
@@ -89,6 +103,11 @@ std::uint64_t TonePlayer::tick_count() const {
 void TonePlayer::set_start_listener(StartListener listener) {
   std::lock_guard lock(mutex_);
   listener_ = std::move(listener);
+}
+
+void TonePlayer::set_wake_listener(WakeListener listener) {
+  std::lock_guard lock(mutex_);
+  wake_listener_ = std::move(listener);
 }
 
 }  // namespace toly

@@ -31,6 +31,9 @@ class TonePlayer {
   static constexpr std::size_t QUEUE_CAPACITY = 38;
   // Told about every element as the player starts it, with the player's tick count then.
   using StartListener = std::function<void(std::uint64_t tick, const NoteElement&)>;
+  // Told on the game side, once the element is in, when an element arrives at an idle player:
+  // a clock that stopped during a silence has to run again.
+  using WakeListener = std::function<void()>;
 
   // Game side. Adds an element; false when the queue already holds QUEUE_CAPACITY elements.
   // An idle player starts the element at once.
@@ -41,6 +44,8 @@ class TonePlayer {
   // Ticks left of the element being sounded (0 when idle).
   std::uint32_t ticks_left() const;
   bool idle() const;
+  // Player ticks since the last element ended; 0 while one sounds.
+  std::uint64_t ticks_idle() const;
 
   // The foreground return rule, watched by the clock itself at every tick: a device clock lets
   // several ticks pass at once, so the game, looking now and then, could miss the one tick where
@@ -56,6 +61,7 @@ class TonePlayer {
   std::uint64_t tick_count() const;
 
   void set_start_listener(StartListener listener);
+  void set_wake_listener(WakeListener listener);
 
  private:
   void start_next_locked();
@@ -71,7 +77,9 @@ class TonePlayer {
   std::uint32_t left_ = 0;
   bool sounding_ = false;
   std::uint64_t ticks_ = 0;
+  std::uint64_t idle_since_ = 0;  // the tick at which the last element ended
   StartListener listener_;
+  WakeListener wake_listener_;
 };
 
 }  // namespace toly

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "media/tone_player.hpp"
 #include "media/tone_synth.hpp"
@@ -35,6 +37,59 @@ struct SdlAudio::Impl {
     const auto frames = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
     self.renderer.render(self.player, samples, frames);
     if (self.options.tap) self.options.tap(samples, frames);
+    // Once the silence has lasted long enough, tell the game's thread, which may be asleep.
+    const bool quiet = self.player.ticks_idle() >= QUIET_TICKS_BEFORE_CLOSING;
+    if (quiet && !self.quiet_told) {
+      const Uint32 type = self.quiet_event.load();
+      if (type != 0) {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+      }
+    }
+    self.quiet_told = quiet;
+  }
+
+  // Opens the audio subsystem and the device and lets it run; false when either fails.
+  bool start_device() {
+    // Audio has its own subsystem, so a machine without sound still gets its window.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = static_cast<int>(SAMPLE_RATE);
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = static_cast<Uint16>(options.buffer_frames);
+    wanted.callback = &Impl::fill;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts for the hardware, so the renderer's 48 kHz sample clock is
+    // the one that drives the player.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) {
+      const std::string why = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      SDL_SetError("%s", why.c_str());
+      return false;
+    }
+    quiet_told = false;
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+  }
+
+  // Closes the device and the subsystem: no audio thread is left to wake. The renderer keeps its
+  // state, which holds nothing but silence by now, and goes on from there.
+  void stop_device() {
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  // An element arrived at the idle player (game thread).
+  void wake() {
+    if (!resting) return;
+    resting = false;
+    if (!start_device()) fall_back_to_timer(SDL_GetError());
   }
 
   void fall_back_to_timer(const char* why) {
@@ -46,10 +101,12 @@ struct SdlAudio::Impl {
 
   TonePlayer& player;
   AudioOptions options;
-  ToneRenderer renderer;  // only touched by the audio thread once the device runs
+  ToneRenderer renderer;  // only touched by the audio thread while the device runs
+  std::atomic<Uint32> quiet_event{0};
+  bool quiet_told = false;  // audio thread: the game was told of the present silence
   SDL_AudioDeviceID device = 0;
-  bool subsystem = false;
   bool opened = false;
+  bool resting = false;
   bool timer = false;
   std::chrono::steady_clock::time_point timer_start;
   std::uint64_t ticks_given = 0;
@@ -66,30 +123,11 @@ void SdlAudio::open() {
   Impl& a = *impl_;
   if (a.opened) return;
   a.opened = true;
-  // Audio has its own subsystem, so a machine without sound still gets its window.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!a.start_device()) {
     a.fall_back_to_timer(SDL_GetError());
     return;
   }
-  a.subsystem = true;
-  SDL_AudioSpec wanted{};
-  wanted.freq = static_cast<int>(SAMPLE_RATE);
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = static_cast<Uint16>(a.options.buffer_frames);
-  wanted.callback = &Impl::fill;
-  wanted.userdata = &a;
-  SDL_AudioSpec obtained{};
-  // No changes allowed: SDL converts for the hardware, so the renderer's 48 kHz sample clock is
-  // the one that drives the player.
-  a.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (a.device == 0) {
-    a.fall_back_to_timer(SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    a.subsystem = false;
-    return;
-  }
-  SDL_PauseAudioDevice(a.device, 0);
+  a.player.set_wake_listener([&a] { a.wake(); });
 }
 
 void SdlAudio::service() {
@@ -104,21 +142,33 @@ void SdlAudio::service() {
   }
 }
 
+void SdlAudio::rest() {
+  Impl& a = *impl_;
+  // Only the game's thread adds elements, and it is here: an idle player stays idle while the
+  // device closes.
+  if (a.device == 0 || a.player.ticks_idle() < QUIET_TICKS_BEFORE_CLOSING) return;
+  a.stop_device();
+  a.resting = true;
+}
+
+void SdlAudio::set_quiet_event(std::uint32_t type) {
+  impl_->quiet_event = type;
+}
+
 void SdlAudio::close() {
   Impl& a = *impl_;
-  if (a.device != 0) {
-    SDL_CloseAudioDevice(a.device);
-    a.device = 0;
-  }
-  if (a.subsystem) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    a.subsystem = false;
-  }
+  if (a.opened) a.player.set_wake_listener(nullptr);
+  a.stop_device();
+  a.resting = false;
   a.timer = false;
 }
 
 bool SdlAudio::has_device() const {
   return impl_->device != 0;
+}
+
+bool SdlAudio::resting() const {
+  return impl_->resting;
 }
 
 }  // namespace toly

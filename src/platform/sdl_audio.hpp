@@ -1,5 +1,7 @@
 // The real speaker: the tone player clocked by the audio device's own sample clock, or, when no
-// device can be opened, by a timer so that foreground tunes still end.
+// device can be opened, by a timer so that foreground tunes still end. After a second of silence
+// the device is closed, so that a game standing still costs nothing; the next element queued
+// opens it again at once.
 #pragma once
 
 #include <cstddef>
@@ -30,15 +32,28 @@ class SdlAudio {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
+  // Player ticks of silence after which the device closes: about a second, so tunes that follow
+  // one another closely never wait for a device to open.
+  static constexpr std::uint64_t QUIET_TICKS_BEFORE_CLOSING = 583;
+
   // Opens the device (call once the first frame is shown). Without a device it warns once on
-  // standard error and keeps time with a timer instead.
+  // standard error and keeps time with a timer instead. From then on, every element that arrives
+  // at the idle player opens a closed device again, on the game's thread, before the element's
+  // first sample is due; if that fails, the timer takes over after the same one warning.
   void open();
   // Called from every wait of the platform: on the timer fallback, lets the elapsed time pass for
   // the player. Does nothing while a device clocks the player.
   void service();
+  // Called where the game waits for a key: closes the device once the player has been idle for
+  // QUIET_TICKS_BEFORE_CLOSING. The device thread posts `quiet_event` (an SDL event type, 0 for
+  // none) when that moment comes, so that a sleeping event wait wakes to call this.
+  void rest();
+  void set_quiet_event(std::uint32_t type);
   void close();
   // True while a real device (SDL's dummy and disk drivers included) clocks the player.
   bool has_device() const;
+  // True while the device is closed for the silence, to open again with the next element.
+  bool resting() const;
 
  private:
   struct Impl;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -21,32 +20,11 @@ constexpr int WINDOW_HEIGHT = 720;
 constexpr Uint32 FRAME_MS = 16;
 constexpr Uint32 TUNE_WAIT_MS = 2;  // how long a wait for a tune sleeps between looks
 constexpr Uint32 CURSOR_BLINK_MS = 266;
-// Once a key wait has seen nothing happen for SETTLED_MS (no input, nothing new to show), it
-// sleeps up to SETTLED_WAIT_MS at a time: a key or a window event still wakes it at once, and the
-// idle menu then asks the X server six times less often.
-constexpr Uint64 SETTLED_MS = 1000;
-constexpr Uint32 SETTLED_WAIT_MS = 100;
-
-// Set by the SIGTERM handler and read by every wait. This flag is the program's one piece of
-// process-wide mutable state: a signal handler can safely do nothing but set it.
-volatile std::sig_atomic_t termination_requested = 0;
-
-void request_termination(int) {
-  termination_requested = 1;
-}
-
-// Without SA_RESTART, so a sleep in the event wait ends at once when the signal comes. SDL only
-// takes over signals that still have their default handling, so it leaves this one alone.
-void install_termination_handler() {
-  struct sigaction action {};
-  action.sa_handler = request_termination;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-void end_if_terminated() {
-  if (termination_requested) throw ProgramEnd{0};
-}
+// A key wait with nothing to show sleeps in the window system's event wait until an event comes:
+// a key, a window event, or the speaker's word that it may close. Only every 20 s it wakes by
+// itself, so that SDL, which keeps the screen saver away each time the events are taken, gets to
+// do so well within its 30 s.
+constexpr Uint32 KEY_WAIT_MS = 20000;
 
 std::uint32_t argb(Rgb colour) {
   return 0xFF000000u | (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) |
@@ -91,7 +69,6 @@ class SdlPlatform : public Platform {
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   bool open() {
-    install_termination_handler();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels
     // Draw straight into the window's own framebuffer: no GL stack, a fast start, little memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -135,12 +112,17 @@ class SdlPlatform : public Platform {
     if (std::getenv("TOLY_TRACE_STARTUP")) trace_first_frame();
     if (const char* path = std::getenv("TOLY_TRACE_FRAMES")) frame_trace_ = std::fopen(path, "w");
     // The speaker opens only now, so a slow or missing sound device never delays the window.
+    // The game has no use for the news of sound devices coming and going, which would only wake
+    // it each time the speaker opens.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    const Uint32 quiet_event = SDL_RegisterEvents(1);
+    if (quiet_event != static_cast<Uint32>(-1)) audio_.set_quiet_event(quiet_event);
     audio_.open();
     return true;
   }
 
   void poll() override {
-    end_if_terminated();
     gather_events();
     // A page switch shows at once; other changes at most once a frame.
     if (needs_present() &&
@@ -150,16 +132,15 @@ class SdlPlatform : public Platform {
   }
 
   void wait_for_key() override {
-    end_if_terminated();
     audio_.service();
+    audio_.rest();  // after a second of silence the speaker closes
     if (needs_present()) present();
-    const Uint64 now = SDL_GetTicks64();
-    Uint32 sleep = now - last_activity_ >= SETTLED_MS ? SETTLED_WAIT_MS : FRAME_MS;
+    Uint32 sleep = KEY_WAIT_MS;
     if (machine_.keyboard.line_input_active) {  // wake for the cursor's next blink
-      sleep = std::min(sleep, CURSOR_BLINK_MS - static_cast<Uint32>(now % CURSOR_BLINK_MS));
+      const Uint64 now = SDL_GetTicks64();
+      sleep = CURSOR_BLINK_MS - static_cast<Uint32>(now % CURSOR_BLINK_MS);
     }
     sleep_until_event(sleep);
-    end_if_terminated();
   }
 
   void wait_until(const std::function<bool()>& done) override {
@@ -187,7 +168,6 @@ class SdlPlatform : public Platform {
   // Shows the step just drawn, then sleeps out the rest of its frame, so that every step of an
   // animation is on the display for one frame.
   void wait_for_frame() override {
-    end_if_terminated();
     gather_events();
     audio_.service();
     if (needs_present()) present();
@@ -196,7 +176,6 @@ class SdlPlatform : public Platform {
       if (shown_for >= FRAME_MS) return;
       sleep_until_event(FRAME_MS - shown_for);
       audio_.service();
-      end_if_terminated();
     }
   }
 
@@ -239,9 +218,10 @@ class SdlPlatform : public Platform {
   }
 
   void handle(const SDL_Event& event) {
-    last_activity_ = SDL_GetTicks64();
     switch (event.type) {
-      case SDL_QUIT:  // the window was closed (or, through SDL, Ctrl+C in a terminal)
+      // The window was closed, or the program was asked to end: SDL's own handlers of SIGTERM
+      // and SIGINT post this event, which also ends a sleeping event wait at once.
+      case SDL_QUIT:
         throw ProgramEnd{0};
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -346,7 +326,6 @@ class SdlPlatform : public Platform {
     force_present_ = false;
     last_present_ = SDL_GetTicks();
     if (changed) trace("frame");
-    if (changed) last_activity_ = SDL_GetTicks64();  // a blinking cursor alone is no activity
   }
 
   // For measuring the start: the wall-clock instant of the first frame, to set against the
@@ -383,7 +362,6 @@ class SdlPlatform : public Platform {
   bool force_present_ = true;
   Uint32 last_present_ = 0;
   Uint64 last_gathered_ = 0;
-  Uint64 last_activity_ = 0;
 };
 
 }  // namespace

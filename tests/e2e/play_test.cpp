@@ -136,6 +136,39 @@ TEST(PlayCommand, TheWavFileHoldsTheTitleTuneAtTheSpeakersFrequencies) {
   EXPECT_EQ(next, soundings.size());
 }
 
+// FNV-1a of a file's bytes: enough to see that an output is still the very same.
+std::uint64_t digest(const std::vector<unsigned char>& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001b3u;
+  return hash;
+}
+
+// The speaker's outputs are pinned as they were before the real speaker learnt to close in the
+// silences: the title tune, the menu standing silent for three seconds and the quit question;
+// and the game's tunes in the background.
+TEST(PlayCommand, TheAudioLogAndTheWavOfAGameAndOfBackgroundTunesStayAsTheyWere) {
+  HeadlessRun game("pinned-game");
+  ASSERT_EQ(game.run("idle\nkey enter\nidle\nkey enter\nidle\nwait 3000\nkey space\n"
+                     "idle\nkey esc\nidle\ntype y\nkey enter\n",
+                     "--audio-log game.log --wav game.wav"),
+            0)
+      << game.read("stderr.txt");
+  EXPECT_EQ(game.bytes("game.wav").size(), 2210852u);
+  EXPECT_EQ(digest(game.bytes("game.wav")), 0xa94e2504cefdbd8eu);
+  EXPECT_EQ(game.bytes("game.log").size(), 1391u);
+  EXPECT_EQ(digest(game.bytes("game.log")), 0xff91bc9865215361u);
+
+  HeadlessRun play("pinned-play");
+  ASSERT_EQ(play.run_arguments("--headless --audio-log play.log --wav play.wav --play 'MN T130' "
+                               "'MB L8 N31 N33 N35 L4 N38 L8 N35 L4 N38 P2' 'L6 N35 L4 N32'"),
+            0)
+      << play.read("stderr.txt");
+  EXPECT_EQ(play.bytes("play.wav").size(), 346734u);
+  EXPECT_EQ(digest(play.bytes("play.wav")), 0xe5f2e3bf53fb8bc9u);
+  EXPECT_EQ(play.bytes("play.log").size(), 267u);
+  EXPECT_EQ(digest(play.bytes("play.log")), 0x9f823f27de31fc57u);
+}
+
 // The real program on SDL's disk audio driver, whose device thread clocks the player like a sound
 // card's: the captured stream must hold the notes at the speaker's frequencies and lengths.
 TEST(PlayCommand, OnTheDiskAudioDriverTheCapturedSoundHoldsTheRightTones) {

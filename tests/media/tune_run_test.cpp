@@ -198,5 +198,33 @@ TEST_F(TuneRun, AnErrorStopsTheStringWithTheElementsBeforeItAlreadyQueued) {
   EXPECT_EQ(machine.player.elements_waiting(), 3u);
 }
 
+// What a clock that stops in silences relies on: the player says when an element arrives at it
+// idle (once the element has started, so the clock finds it sounding), and how long it has been
+// idle since the last element ended.
+TEST_F(TuneRun, AnIdlePlayerSaysWhenAnElementArrivesAndCountsItsIdleTicks) {
+  std::vector<std::uint32_t> woken_with;  // the frequency sounding when the listener was told
+  machine.player.set_wake_listener(
+      [&] { woken_with.push_back(machine.player.sounding_frequency()); });
+  EXPECT_EQ(machine.player.ticks_idle(), 0u);
+  machine.player.advance(500);
+  EXPECT_EQ(machine.player.ticks_idle(), 500u) << "idle from the start";
+  run("MB T70 L8 N37 N44");  // two tones and their gaps, 508 ticks, all queued at once
+  EXPECT_EQ(woken_with, std::vector<std::uint32_t>{523}) << "only the first element woke it";
+  EXPECT_EQ(machine.player.ticks_idle(), 0u);
+  machine.player.advance(507);
+  EXPECT_EQ(machine.player.ticks_idle(), 0u) << "the last gap's last tick";
+  machine.player.advance(1);
+  EXPECT_EQ(machine.player.ticks_idle(), 0u) << "idle now, for no tick yet";
+  machine.player.advance(40);
+  EXPECT_EQ(machine.player.ticks_idle(), 40u);
+  run("L8 N46");
+  run("L8 N46");  // queued behind the first: no word
+  EXPECT_EQ(woken_with, (std::vector<std::uint32_t>{523, 880}));
+  machine.player.set_wake_listener(nullptr);
+  platform.play_out();
+  run("L8 N37");
+  EXPECT_EQ(woken_with.size(), 2u) << "no listener, nothing told";
+}
+
 }  // namespace
 }  // namespace toly

@@ -1,10 +1,19 @@
-// What the window backend makes of SDL's key and text events, and where it puts the picture.
+// What the window backend makes of SDL's key and text events, where it puts the picture, and how
+// its key wait sleeps.
 #ifdef TOLY_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "media/machine.hpp"
+#include "media/tune_script.hpp"
 #include "platform/sdl_platform.hpp"
 
 namespace toly {
@@ -90,6 +99,112 @@ TEST(SdlLetterbox, ThePictureIsTheLargestCentred4To3Rectangle) {
               (std::vector<int>{c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
         << c.width << " x " << c.height;
   }
+}
+
+// Sets an environment variable for one test.
+class EnvironmentSetting {
+ public:
+  EnvironmentSetting(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    setenv(name, value, 1);
+  }
+  ~EnvironmentSetting() {
+    if (saved_) {
+      setenv(name_.c_str(), saved_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> saved_;
+};
+
+std::size_t thread_count() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The real backend on SDL's off-screen video driver and dummy audio driver: the key wait wakes
+// for nothing but events, and the speaker's thread is gone while the game stands still.
+TEST(SdlWaits, AKeyWaitSleepsUntilAnEventAndTheSpeakerClosesInTheSilence) {
+  const EnvironmentSetting video("SDL_VIDEODRIVER", "offscreen");
+  const EnvironmentSetting audio("SDL_AUDIODRIVER", "dummy");
+  const std::size_t threads_before = thread_count();
+  auto machine = std::make_unique<Machine>();
+  SdlOptions options;
+  options.window = true;
+  const std::unique_ptr<Platform> platform = make_sdl_platform(*machine, options);
+  ASSERT_TRUE(platform) << SDL_GetError();
+  machine->platform = platform.get();
+  const std::size_t threads_open = thread_count();
+  EXPECT_GT(threads_open, threads_before) << "the speaker's thread runs";
+
+  // The silence since the start closes the speaker after about a second: the device thread's
+  // word wakes the wait, which closes it before it sleeps again. A key typed 300 ms after that
+  // wakes it at once, and nothing else wakes it meanwhile.
+  const Clock::time_point opened = Clock::now();
+  double closed_after = 0;
+  Clock::time_point typed;
+  std::thread watcher([&] {
+    // This watcher is one thread more; the speaker's thread gone leaves as many as before.
+    while (thread_count() > threads_open && seconds_since(opened) < 5) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    closed_after = seconds_since(opened);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    typed = Clock::now();
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.text[0] = 'g';
+    SDL_PushEvent(&event);
+  });
+  int wakes = 0;
+  while (machine->keyboard.buffer.empty() && seconds_since(opened) < 8) {
+    platform->wait_for_key();
+    ++wakes;
+  }
+  const Clock::time_point woken = Clock::now();
+  watcher.join();
+  EXPECT_LT(thread_count(), threads_open);
+  EXPECT_GT(closed_after, 0.9);
+  EXPECT_LT(closed_after, 1.5);
+  EXPECT_EQ(machine->keyboard.buffer.pop(), KeyPress::ordinary('g'));
+  EXPECT_LT(std::chrono::duration<double>(woken - typed).count(), 0.05);
+  EXPECT_LE(wakes, 4) << "the first window events, the speaker's word and the key, nothing more";
+
+  // Typing a line, the wait still wakes for every blink of the cursor (every 266 ms).
+  machine->keyboard.line_input_active = true;
+  const Clock::time_point typing = Clock::now();
+  int blinks = 0;
+  while (seconds_since(typing) < 1.0) {
+    platform->wait_for_key();
+    ++blinks;
+  }
+  EXPECT_GE(blinks, 3);
+  EXPECT_LE(blinks, 6);
+  machine->keyboard.line_input_active = false;
+
+  // The next note opens the speaker again, and a foreground tune holds the game up to the same
+  // moment, 277 ticks after its first note started, or within one device buffer after it.
+  std::uint64_t first_start = 0;
+  machine->player.set_start_listener([&first_start](std::uint64_t tick, const NoteElement&) {
+    if (first_start == 0) first_start = tick;
+  });
+  run_tune_script(*machine, "T120 L8 N37 N44 N46");
+  const std::uint64_t held = machine->player.tick_count() - first_start;
+  machine->player.set_start_listener(nullptr);
+  EXPECT_EQ(thread_count(), threads_open);
+  EXPECT_GE(held, 277u);
+  EXPECT_LE(held, 277u + 7u);
+  platform->finish();
 }
 
 }  // namespace
