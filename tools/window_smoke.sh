@@ -49,7 +49,15 @@ spaces() {
   for ((i = 0; i < $1; i++)); do xdotool key space; sleep 0.1; done
 }
 
-export DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw"
+# The speaker closes after a second of silence and opens again with the next note, and SDL's
+# disk driver starts its file anew at every opening: it writes into a pipe instead, and a reader
+# keeps everything that comes through it, one opening after the other.
+mkfifo "$work/sound.fifo"
+exec 3<>"$work/sound.fifo"  # held open here, so the reader sees no end between two openings
+cat <&3 >"$work/sound.raw" 2>/dev/null &
+reader=$!
+trap 'kill "$xvfb" "$reader" 2>/dev/null || true; rm -rf "$work"' EXIT
+export DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.fifo"
 export TZ=UTC DONT_FAKE_MONOTONIC=1
 # However the run goes, it cannot hang the caller.
 faketime -f '2026-12-24 09:30:00' timeout 180 "$binary" 2>"$work/stderr.txt" &
@@ -86,6 +94,8 @@ xdotool key Return
 status=0
 wait "$game" || status=$?
 echo "the game ended with status $status"
+sleep 0.5
+kill "$reader" 2>/dev/null || true
 if [ "$status" -ne 0 ]; then
   cat "$work/stderr.txt" >&2
   exit 1
