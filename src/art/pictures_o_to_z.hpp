@@ -83,14 +83,17 @@ inline constexpr ArtStep PENCIL_RECIPE[] = {
 };
 
 // Q: a queen in her gown: a yellow crown with red jewels, grey hair with waves in it falling to
-// her shoulders on both sides, a grey face with blue eyes, lashes and smiling red lips, a tall light cyan
-// lace collar standing behind her head, a light blue gown with puffed sleeves, a narrow waist and
-// a wide skirt, and a green pendant on a white chain. Every outline is bright white.
+// her shoulders on both sides, a grey face with blue eyes, lashes and smiling red lips, a high
+// light cyan lace collar standing up close behind her head, a light blue gown with puffed
+// sleeves, a narrow waist and a wide skirt, and a green pendant on a white chain. Every outline
+// is bright white.
 inline constexpr ArtStep QUEEN_RECIPE[] = {
     draw("S4C15"),
-    arc(50, 46, 35, 15, 0, 1.1, 0.4),  // the tall lace collar standing behind her head, right
-    arc(0, 0, 35, 15, 2.04, 3.141593, 0.4),  // and left
-    draw("BL35M+15,+4BM+55,-4M-15,+4"),  // its lower edges, down to her shoulders
+    arc(29, 30, 2, 15, 0, 3.141593, 1),  // the high lace collar behind her head: its scalloped top
+    arc(4, 0, 2, 15, 0, 3.141593, 1),
+    arc(34, 0, 2, 15, 0, 3.141593, 1),
+    arc(4, 0, 2, 15, 0, 3.141593, 1),
+    draw("BM-44,+0M+1,+10M+2,+10BM+43,-20M-1,+10M-2,+10"),  // its sides, down to her shoulders
     draw("BM-23,-7M-17,+7M-5,+7M+2,+6M+13,+2M-23,+18R66M-23,-18M+13,-2M+2,-6M-5,-7M-17,-7"),  // the gown: shoulders, puffed sleeves, waist and a wide skirt
     draw("BM-23,+7M+3,+12M+7,+3R20M+7,-3M+3,-12BM-23,-7M+3,+9M+3,-9"),  // the sleeves, the waist and the neckline
     draw("BL6U5BM+6,+5U5"),  // the neck
@@ -99,7 +102,7 @@ inline constexpr ArtStep QUEEN_RECIPE[] = {
     draw("BM-15,-19M-1,-10M+5,+5M+5,-8M+5,+8M+5,-5M-1,+10L18BU3R18"),  // the crown
     draw("BM-9,-5P14,15BD7P14,15"),  // painted yellow
     draw("BM-13,+14P7,15BR26P7,15BL13P7,15BD11P7,15BD5P7,15"),  // the hair, the face and the neck light grey
-    draw("BM-30,-2P11,15BR60P11,15"),  // the collar light cyan
+    draw("BM-20,-8P11,15BR40P11,15BM+10,+6"),  // the collar light cyan
     draw("BM-30,+28P9,15BU12P9,15BM-22,-3P9,15BR44P9,15"),  // the gown and its sleeves light blue
     arc(-24, -33, 10, 15, 2.6, 3.7, 0.8),  // waves in her hair
     arc(-20, 8, 10, 15, 5.76, 0.52, 0.8),

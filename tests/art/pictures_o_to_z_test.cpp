@@ -126,12 +126,17 @@ TEST_F(PictureFeatureTest, QueenHasACrownHairToHerShouldersACollarAndAGown) {
   const int below_chin = face.bottom + 6;
   EXPECT_GT(runs_in_row({7}, below_chin, 0, face.left - 1), 0);
   EXPECT_GT(runs_in_row({7}, below_chin, face.right + 1, 99), 0);
-  // The light cyan collar stands behind her head, on both sides of it.
+  // The light cyan collar stands up behind her head, on both sides of it, close round her hair:
+  // a high collar, taller than it is wide, not spread out beside her like wings.
+  const Extent hair = extent_of(7);
   const std::vector<Extent> collar = areas({11});
   ASSERT_EQ(collar.size(), 2u);
   for (const Extent& side : collar) {
     EXPECT_TRUE(side.right < face.left || side.left > face.right);
     EXPECT_LT(side.top, face.bottom);
+    EXPECT_GT(side.bottom - side.top, 2 * (side.right - side.left + 1));
+    EXPECT_GE(side.left, hair.left - 8);
+    EXPECT_LE(side.right, hair.right + 8);
   }
   // The light blue gown is a dress: shoulders and sleeves, a narrow waist and a skirt that
   // widens to its hem.
