@@ -102,7 +102,7 @@ inline constexpr ArtStep QUEEN_RECIPE[] = {
     draw("BM-15,-19M-1,-10M+5,+5M+5,-8M+5,+8M+5,-5M-1,+10L18BU3R18"),  // the crown
     draw("BM-9,-5P14,15BD7P14,15"),  // painted yellow
     draw("BM-13,+14P7,15BR26P7,15BL13P7,15BD11P7,15BD5P7,15"),  // the hair, the face and the neck light grey
-    draw("BM-20,-8P11,15BR40P11,15BM+10,+6"),  // the collar light cyan
+    draw("BM-20,-8P11,15BR40P11,15BM-30,+9P11,15BR19P11,15BM+21,-3"),  // the collar light cyan, and where it shows behind her neck
     draw("BM-30,+28P9,15BU12P9,15BM-22,-3P9,15BR44P9,15"),  // the gown and its sleeves light blue
     arc(-24, -33, 10, 15, 2.6, 3.7, 0.8),  // waves in her hair
     arc(-20, 8, 10, 15, 5.76, 0.52, 0.8),

@@ -127,9 +127,18 @@ TEST_F(PictureFeatureTest, QueenHasACrownHairToHerShouldersACollarAndAGown) {
   EXPECT_GT(runs_in_row({7}, below_chin, 0, face.left - 1), 0);
   EXPECT_GT(runs_in_row({7}, below_chin, face.right + 1, 99), 0);
   // The light cyan collar stands up behind her head, on both sides of it, close round her hair:
-  // a high collar, taller than it is wide, not spread out beside her like wings.
+  // a high collar, taller than it is wide, not spread out beside her like wings. Below her chin
+  // it shows again behind her neck, between her hair and her shoulders.
   const Extent hair = extent_of(7);
-  const std::vector<Extent> collar = areas({11});
+  std::vector<Extent> collar;
+  for (const Extent& part : areas({11})) {
+    if (part.pixels > 30) {
+      collar.push_back(part);
+    } else {
+      EXPECT_GT(part.top, face.bottom);
+      EXPECT_TRUE(within(part, hair));
+    }
+  }
   ASSERT_EQ(collar.size(), 2u);
   for (const Extent& side : collar) {
     EXPECT_TRUE(side.right < face.left || side.left > face.right);
