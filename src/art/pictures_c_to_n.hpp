@@ -235,12 +235,12 @@ inline constexpr ArtStep NAIL_RECIPE[] = {
     arc(0, 1, 6, 11, 3.1416, 6.283, 0.5),  // the edge of the head
     arc(0, 1, 6, 11, 3.1416, 6.283, 0.5),  // the underside of the head
     draw("BM-6,-2D2BM+12,-2D2"),  // the sides of the head
-    draw("BM-8,+3D52M+2,+18M+2,-18U52"),  // the long smooth shank and the sharp point
+    draw("BM-9,+3D59F1D3F1D3F1D2BM+3,-70D59G1D3G1D3G1D2BM+3,-70"),  // the long smooth shank and the sharp point
     draw("BM-2,-5P7,11BD31P7,11"),  // paints the head and the shank light grey
-    arc(0, -24, 3, 11, 3.1416, 6.283, 0.4),  // three grip rings under the head
-    arc(0, 2, 3, 11, 3.1416, 6.283, 0.4),
-    arc(0, 2, 3, 11, 3.1416, 6.283, 0.4),
-    draw("C15BM-1,+3D41BM-2,-56R3"),  // the shine on the shank and on the head
+    arc(-1, -25, 3, 11, 3.1416, 6.283, 0.5),  // three grip rings under the head
+    arc(0, 2, 3, 11, 3.1416, 6.283, 0.5),
+    arc(0, 2, 3, 11, 3.1416, 6.283, 0.5),
+    draw("C15BM-2,+5D46BM-1,-62R3"),  // the shine on the shank and on the head
 };
 
 // clang-format on

@@ -321,18 +321,30 @@ TEST_F(PictureLookTest, NailHasAFlatRoundHeadGripRingsALongSmoothShankAndASharpP
   const Colours metal = {7, 11, 15};
   const int middle_row = (nail.top + nail.bottom) / 2;
   const int shank_width = width_of_row(metal, middle_row);
-  EXPECT_GT(width_of_row(metal, nail.top + 3), 2 * shank_width);  // the head
-  EXPECT_GT(nail.bottom - nail.top, 12 * shank_width);            // long and thin
-  // The grip rings lie right under the head; below them the shank is smooth, one width all the
-  // way down, until it narrows to the point.
-  const int rings_end = nail.top + 16;
-  EXPECT_EQ(runs_in_column({11}, middle(nail), nail.top + 8, rings_end), 3);
-  EXPECT_EQ(runs_in_column({11}, middle(nail), rings_end + 1, nail.bottom - 20), 0);
-  for (int dy = rings_end + 1; dy <= nail.bottom - 20; ++dy) {
-    EXPECT_EQ(width_of_row(metal, dy), shank_width) << dy;
-  }
-  EXPECT_LE(width_of_row(metal, nail.bottom), 2);  // the point
+  const Extent shank = extent_in(metal, 0, 99, middle_row, middle_row);
+  // The flat round head stands out well beyond the shank on both sides.
+  const Extent head = extent_in(metal, 0, 99, nail.top + 3, nail.top + 3);
+  EXPECT_LE(head.left, shank.left - 3);
+  EXPECT_GE(head.right, shank.right + 3);
+  // Long and thin: on the screen, whose pixels are taller than wide, over 12 shank widths.
+  EXPECT_GT(nail.bottom - nail.top, 10 * shank_width);
+  // Under the head the nail keeps one width, its outline smooth, down to the point: the grip
+  // rings lie inside the shank, where a screw's thread would stand out of it.
+  int under_head = nail.top + 3;
+  while (under_head < nail.bottom && width_of_row(metal, under_head) > shank_width) ++under_head;
+  int smooth_end = under_head;
+  while (width_of_row(metal, smooth_end + 1) == shank_width) ++smooth_end;
+  EXPECT_GT(smooth_end - under_head, 50);
+  // Three grip rings, close together right under the head, and none further down.
+  EXPECT_EQ(runs_in_column({11}, middle(nail), under_head + 1, under_head + 9), 3);
+  EXPECT_EQ(runs_in_column({11}, middle(nail), under_head + 10, smooth_end), 0);
+  // Then the nail narrows evenly on both sides to a sharp point in line with the shank.
+  EXPECT_LE(width_of_row(metal, nail.bottom), 1);
   EXPECT_LT(width_of_row(metal, nail.bottom - 8), shank_width);
+  for (int dy = smooth_end + 1; dy <= nail.bottom; ++dy) {
+    const Extent point = extent_in(metal, 0, 99, dy, dy);
+    EXPECT_EQ(point.left + point.right, shank.left + shank.right) << dy;
+  }
 }
 
 }  // namespace
