@@ -9,17 +9,10 @@
 set -euo pipefail
 binary="${1:-build/release/toly}"
 display=":98"
-work="$(mktemp -d)"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
+source "$(dirname "$0")/lib/frozen-window.sh"
 
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy TOLY_TRACE_FRAMES="$work/trace.txt"
-export TZ=UTC DONT_FAKE_MONOTONIC=1
-faketime -f '2026-12-24 09:30:00' timeout 120 "$binary" --window 2>"$work/stderr.txt" &
-game=$!
-timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null
+export SDL_AUDIODRIVER=dummy TOLY_TRACE_FRAMES="$work/trace.txt"
+start_frozen_game "$binary" --window
 sleep 0.5
 xdotool key Return
 sleep 0.3

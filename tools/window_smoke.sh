@@ -10,11 +10,7 @@
 set -euo pipefail
 binary="${1:-build/release/toly}"
 display=":97"
-work="$(mktemp -d)"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
+source "$(dirname "$0")/lib/frozen-window.sh"
 
 # The letters the game draws with its clock at 09:30:00.00: KEY CHASE's first letter, and the
 # box (1 to 3) of the target in the first letter match puzzle after two KEY CHASE rounds.
@@ -56,13 +52,9 @@ mkfifo "$work/sound.fifo"
 exec 3<>"$work/sound.fifo"  # held open here, so the reader sees no end between two openings
 cat <&3 >"$work/sound.raw" 2>/dev/null &
 reader=$!
-trap 'kill "$xvfb" "$reader" 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY="$display" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.fifo"
-export TZ=UTC DONT_FAKE_MONOTONIC=1
-# However the run goes, it cannot hang the caller.
-faketime -f '2026-12-24 09:30:00' timeout 180 "$binary" 2>"$work/stderr.txt" &
-game=$!
-timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null
+extra_pids+=("$reader")
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.fifo"
+start_frozen_game "$binary"
 sleep 0.5
 xdotool key Return
 sleep 0.3

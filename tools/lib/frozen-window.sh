@@ -1,0 +1,20 @@
+# Shared by the scripts that play the real window under Xvfb with the game's clock frozen.
+# Source it after setting `display`; it makes `work` (removed on exit), starts Xvfb there, and
+# gives `start_frozen_game BINARY [ARGS...]`, which starts the game in the background (its pid in
+# `game`) with its time of day held at 09:30:00.00, so that its random letters are known.
+
+work="$(mktemp -d)"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+extra_pids=()
+trap 'kill "$xvfb" "${extra_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+sleep 1
+export DISPLAY="$display"
+
+start_frozen_game() {
+  # However the run goes, it cannot hang the caller.
+  TZ=UTC DONT_FAKE_MONOTONIC=1 faketime -f '2026-12-24 09:30:00' timeout 180 "$@" \
+    2>"$work/stderr.txt" &
+  game=$!
+  timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null
+}
