@@ -280,6 +280,18 @@ void HeadlessPlatform::fail(const std::string& message) {
 // The one place where virtual time passes: the player runs on it too. The player and the
 // speaker are stepped in bulk; they give the same ticks and samples as tick by tick.
 void HeadlessPlatform::advance_clock(std::uint64_t ticks) {
+  if (wav_renderer_) {
+    // The recording ends with every sample up to the last tick: stop before the time that
+    // would take it past the format's limit, rather than after hours of rendering.
+    constexpr std::uint64_t LAST_TICK = WavWriter::MAX_SAMPLES * UNITS_PER_SAMPLE / UNITS_PER_TICK;
+    if (ticks > LAST_TICK - std::min(now_, LAST_TICK) ||
+        first_sample_of_tick(now_ + ticks) > WavWriter::MAX_SAMPLES) {
+      fail("the recording in " + options_.wav_path +
+           " would pass the WAV format's limit of 4 GB (about 12 hours 25 minutes); it stops at "
+           "tick " +
+           std::to_string(now_));
+    }
+  }
   while (ticks > 0) {
     const std::uint64_t step =
         options_.tick_by_tick ? 1 : std::min<std::uint64_t>(ticks, wav_renderer_ ? 4096 : 1u << 30);
@@ -295,15 +307,6 @@ void HeadlessPlatform::advance_clock(std::uint64_t ticks) {
 }
 
 void HeadlessPlatform::record_samples(std::uint64_t ticks) {
-  // The recording ends with every sample up to the last tick.
-  const std::uint64_t limit_tick = WavWriter::MAX_SAMPLES * UNITS_PER_SAMPLE / UNITS_PER_TICK;
-  if (now_ + ticks > limit_tick ||
-      first_sample_of_tick(now_ + ticks) > WavWriter::MAX_SAMPLES) {
-    fail("the recording in " + options_.wav_path +
-         " would pass the WAV format's limit of 4 GB (about 12 hours 25 minutes); it stops at "
-         "tick " +
-         std::to_string(now_));
-  }
   wav_renderer_->render_ticks(machine_.player, static_cast<std::uint32_t>(ticks), wav_samples_);
   if (wav_samples_.size() >= 1u << 16) {
     if (!wav_->write(wav_samples_.data(), wav_samples_.size())) {
@@ -431,9 +434,9 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
   const std::string& path = *command.path;
   bool written = false;
   if (command.kind == ScriptCommand::Kind::SHOT) {
-    written = text ? write_rgb_png(path, TEXT_COLUMNS * 8, TEXT_ROWS * 8, text_rgb(screen.text))
-                   : write_rgb_png(path, SCREEN_WIDTH, SCREEN_HEIGHT,
-                                   page_rgb(page, screen.palette));
+    written =
+        text ? write_rgb_png(path, TEXT_COLUMNS * 8, TEXT_ROWS * 8, text_rgb(screen.text))
+             : write_rgb_png(path, SCREEN_WIDTH, SCREEN_HEIGHT, page_rgb(page, screen.palette));
   } else {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (text) {
@@ -467,7 +470,8 @@ void HeadlessPlatform::finish() {
     wav_written = wav_->close() && wav_written;
   }
   if (failed_) return;  // already said
-  if (!log_written) std::fprintf(stderr, "toly: cannot write %s\n", options_.audio_log_path.c_str());
+  if (!log_written)
+    std::fprintf(stderr, "toly: cannot write %s\n", options_.audio_log_path.c_str());
   if (!wav_written) std::fprintf(stderr, "toly: cannot write %s\n", options_.wav_path.c_str());
   if (!log_written || !wav_written) throw ProgramEnd{2};
 }

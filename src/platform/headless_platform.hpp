@@ -24,9 +24,9 @@ struct Machine;
 struct ScriptCommand {
   enum class Kind : std::uint8_t { KEYS, WAIT, IDLE, SHOT, DUMP, CLOCK, FREEZE };
   Kind kind = Kind::IDLE;
-  bool on = false;                    // FREEZE
-  std::optional<std::uint8_t> page;   // SHOT, DUMP
-  std::uint32_t hundredths = 0;       // CLOCK
+  bool on = false;                   // FREEZE
+  std::optional<std::uint8_t> page;  // SHOT, DUMP
+  std::uint32_t hundredths = 0;      // CLOCK
   int line = 0;
   std::uint64_t ticks = 0;            // WAIT
   std::vector<KeyPress> keys;         // KEYS
