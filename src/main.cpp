@@ -182,5 +182,8 @@ int main(int argc, char** argv) {
     // A recording that could not be written is lost whatever the game's own status.
     status = end.status;
   }
+  if (headless && status == toly::SCRIPT_RAN_OUT) {
+    std::fprintf(stderr, "toly: the key script ended while the game was waiting for a key\n");
+  }
   return status;
 }

@@ -347,8 +347,7 @@ void HeadlessPlatform::wait_for_key() {
   if (waiting_for_idle_) {
     if (exhausted_) {
       finish();
-      std::fprintf(stderr, "toly: the key script ended while the game was waiting for a key\n");
-      throw ProgramEnd{3};
+      throw ProgramEnd{SCRIPT_RAN_OUT};
     }
     waiting_for_idle_ = false;
     run_commands();

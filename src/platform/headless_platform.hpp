@@ -61,6 +61,9 @@ constexpr std::uint64_t ticks_of_milliseconds(std::uint64_t ms) {
   return (ms * 1193180 + 1024000) / 2048000;
 }
 
+// The status of a run whose script ran out while the game still waited for a key.
+constexpr int SCRIPT_RAN_OUT = 3;
+
 struct HeadlessOptions {
   std::string audio_log_path;
   std::string wav_path;
