@@ -196,21 +196,31 @@ std::string quoted(std::string_view text, std::size_t limit) {
 std::vector<ScriptCommand> parse_key_script(std::string_view text) {
   // The byte-order mark an editor may put at the start of a UTF-8 file.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<ScriptCommand> commands;
-  int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (line.size() > MAX_LINE_BYTES) {
-      bad_line(number, "longer than the limit of " + std::to_string(MAX_LINE_BYTES) + " bytes");
+  // Every line that is neither blank nor a comment, with its number.
+  auto for_each_command_line = [text](auto&& use) {
+    std::string_view rest = text;
+    int number = 0;
+    while (!rest.empty()) {
+      const std::size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      ++number;
+      if (line.size() > MAX_LINE_BYTES) {
+        bad_line(number, "longer than the limit of " + std::to_string(MAX_LINE_BYTES) + " bytes");
+      }
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.empty() || line.front() == '#' || is_blank(line)) continue;
+      use(line, number);
     }
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#' || is_blank(line)) continue;
+  };
+  // Counted first, so the commands take exactly the room they need.
+  std::size_t count = 0;
+  for_each_command_line([&count](std::string_view, int) { ++count; });
+  std::vector<ScriptCommand> commands;
+  commands.reserve(count);
+  for_each_command_line([&commands](std::string_view line, int number) {
     commands.push_back(parse_line(line, number));
-  }
-  commands.shrink_to_fit();
+  });
   return commands;
 }
 

@@ -32,6 +32,7 @@ struct ScriptCommand {
   std::vector<KeyPress> keys;         // KEYS
   std::unique_ptr<std::string> path;  // SHOT, DUMP
 };
+static_assert(sizeof(ScriptCommand) <= 56);
 
 // What a script may hold; larger scripts and longer lines are refused before the game starts.
 constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t{8} << 20;  // 8 MiB
