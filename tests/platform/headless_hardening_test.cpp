@@ -12,6 +12,7 @@
 #include "app/start_program.hpp"
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
+#include "media/wav_writer.hpp"
 #include "platform/headless_platform.hpp"
 #include "support/headless_run.hpp"
 
@@ -239,6 +240,26 @@ TEST_F(JumpsAgainstTicksTest, PausesFramesAndTunesReturnAtTheSameTicks) {
         note();
       },
       2);
+}
+
+// The streamed file: samples in pieces, sizes filled in on closing, and a piece that would take
+// it past the format's limit refused before anything of it is written.
+TEST(HeadlessHardeningTest, AStreamedWavFileGetsItsSizesAndKeepsToTheLimit) {
+  HeadlessRun run("hardening-wav");
+  const std::string path = (run.folder() / "piece.wav").string();
+  const std::vector<std::int16_t> first = {1, -2, 3}, second = {32767, -32768};
+  WavWriter wav;
+  ASSERT_TRUE(wav.open(path));
+  EXPECT_TRUE(wav.write(first.data(), first.size()));
+  EXPECT_FALSE(wav.write(second.data(), WavWriter::MAX_SAMPLES - 2));
+  EXPECT_TRUE(wav.write(second.data(), second.size()));
+  EXPECT_TRUE(wav.close());
+  std::vector<std::int16_t> samples;
+  std::uint32_t rate = 0;
+  ASSERT_TRUE(read_wav(path, samples, rate));
+  EXPECT_EQ(samples, (std::vector<std::int16_t>{1, -2, 3, 32767, -32768}));
+  EXPECT_EQ(rate, 48000u);
+  EXPECT_EQ(run.read("piece.wav").size(), 44u + 10u);
 }
 
 }  // namespace
