@@ -3,9 +3,7 @@
 // begins in app/start_program.cpp.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,14 +99,6 @@ Options read_options(int argc, char** argv) {
   return options;
 }
 
-std::string read_file(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  ok = static_cast<bool>(in) || in.eof();
-  return text.str();
-}
-
 // Plays tune strings one after another, with the player's state carried from one to the next,
 // and returns once the last has sounded.
 void run_play_command(toly::Machine& machine, const std::vector<std::string>& tunes) {
@@ -138,13 +128,7 @@ int main(int argc, char** argv) {
     std::vector<toly::ScriptCommand> script;
     try {
       if (!options.script_path.empty()) {
-        bool ok = false;
-        const std::string text = read_file(options.script_path, ok);
-        if (!ok) {
-          std::fprintf(stderr, "toly: cannot read %s\n", options.script_path.c_str());
-          return 2;
-        }
-        script = toly::parse_key_script(text);
+        script = toly::parse_key_script(toly::read_script_file(options.script_path));
       }
       auto backend = std::make_unique<toly::HeadlessPlatform>(
           machine, std::move(script),
@@ -195,7 +179,11 @@ int main(int argc, char** argv) {
   try {
     platform->finish();
   } catch (const toly::ProgramEnd& end) {
-    if (status == 0) status = end.status;
+    // A recording that could not be written is lost whatever the game's own status.
+    status = end.status;
+  }
+  if (headless && status == toly::SCRIPT_RAN_OUT) {
+    std::fprintf(stderr, "toly: the key script ended while the game was waiting for a key\n");
   }
   return status;
 }

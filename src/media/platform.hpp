@@ -23,7 +23,9 @@ class Platform {
   // The game found the keyboard buffer empty and is about to poll it again: wait until the next
   // input event or display frame (headless: an idle point of the script).
   virtual void wait_for_key() = 0;
-  // Lets time pass until `done` holds: a foreground tune or a full note queue.
+  // Lets time pass until `done` holds: a foreground tune or a full note queue. `done` may watch
+  // the note queue, the player's elements and the keyboard, not the clock: a virtual clock jumps
+  // between the moments where those change.
   virtual void wait_until(const std::function<bool()>& done) = 0;
   // Lets `ticks` player ticks of time pass: a counted pause.
   virtual void pause(std::uint32_t ticks) = 0;

@@ -72,12 +72,26 @@ void TonePlayer::start_next_locked() {
 
 void TonePlayer::advance(std::uint32_t ticks) {
   std::lock_guard lock(mutex_);
-  for (std::uint32_t i = 0; i < ticks; ++i) {
-    ++ticks_;
-    if (!sounding_) continue;
-    if (--left_ == 0) start_next_locked();
+  while (ticks > 0) {
+    if (!sounding_) {
+      ticks_ += ticks;
+      return;
+    }
+    // Up to the element's last tick nothing starts, and the rule can only come to hold at the
+    // end of the step (ticks left only fall): one check there is the same as one per tick.
+    const std::uint32_t step = left_ > 1 ? std::min(ticks, left_ - 1) : 1;
+    ticks_ += step;
+    left_ -= step;
+    ticks -= step;
+    if (left_ == 0) start_next_locked();
     if (foreground_rule_holds_locked()) foreground_rule_met_ = true;
   }
+}
+
+std::uint32_t TonePlayer::ticks_to_next_event() const {
+  std::lock_guard lock(mutex_);
+  if (!sounding_) return 0;
+  return left_ > 1 ? left_ - 1 : 1;
 }
 
 void TonePlayer::restart_foreground_watch() {

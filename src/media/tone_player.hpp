@@ -54,8 +54,13 @@ class TonePlayer {
   void restart_foreground_watch();
   bool foreground_rule_met() const;
 
-  // Clock side. Lets `ticks` player ticks pass.
+  // Clock side. Lets `ticks` player ticks pass; in steps from one element to the next, so a long
+  // note or a long silence costs no more than a short one.
   void advance(std::uint32_t ticks);
+  // Ticks until the next moment at which anything but the tick count and ticks_left() can
+  // change: the last tick of the element sounding (where the foreground rule may come to hold)
+  // or its end. 0 when idle: nothing changes until an element is added.
+  std::uint32_t ticks_to_next_event() const;
   // The frequency the speaker sounds now, 0 when it is off.
   std::uint32_t sounding_frequency() const;
   std::uint64_t tick_count() const;

@@ -1,6 +1,5 @@
 #include "media/wav_writer.hpp"
 
-#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -35,15 +34,14 @@ std::uint32_t get_u16(const std::vector<unsigned char>& bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
 }
 
-}  // namespace
+// The sizes of a WAV file whose length is not known yet.
+constexpr std::uint32_t UNKNOWN_SIZE = 0xFFFFFFFF;
 
-bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples,
-               std::uint32_t sample_rate) {
-  const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
+std::vector<unsigned char> header(std::uint32_t sample_rate, std::uint32_t data_bytes) {
   std::vector<unsigned char> bytes;
-  bytes.reserve(HEADER_BYTES + data_bytes);
+  bytes.reserve(HEADER_BYTES);
   put_tag(bytes, "RIFF");
-  put_u32(bytes, 36 + data_bytes);
+  put_u32(bytes, data_bytes == UNKNOWN_SIZE ? UNKNOWN_SIZE : 36 + data_bytes);
   put_tag(bytes, "WAVE");
   put_tag(bytes, "fmt ");
   put_u32(bytes, 16);               // format chunk size
@@ -55,14 +53,54 @@ bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples
   put_u16(bytes, 16);               // bits per sample
   put_tag(bytes, "data");
   put_u32(bytes, data_bytes);
-  for (const std::int16_t sample : samples) put_u16(bytes, static_cast<std::uint16_t>(sample));
+  return bytes;
+}
 
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return static_cast<bool>(file);
+}  // namespace
+
+WavWriter::~WavWriter() {
+  if (file_) std::fclose(file_);
+}
+
+bool WavWriter::open(const std::string& path, std::uint32_t sample_rate) {
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) return false;
+  const std::vector<unsigned char> bytes = header(sample_rate, UNKNOWN_SIZE);
+  failed_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
+  sample_rate_ = sample_rate;
+  return !failed_;
+}
+
+bool WavWriter::write(const std::int16_t* samples, std::size_t count) {
+  if (!file_ || failed_ || count > MAX_SAMPLES - samples_) return false;
+  std::vector<unsigned char> bytes;
+  bytes.reserve(count * 2);
+  for (std::size_t i = 0; i < count; ++i) put_u16(bytes, static_cast<std::uint16_t>(samples[i]));
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  samples_ += count;
+  return !failed_;
+}
+
+bool WavWriter::close() {
+  if (!file_) return false;
+  const std::vector<unsigned char> bytes =
+      header(sample_rate_, static_cast<std::uint32_t>(samples_ * 2));
+  if (std::fflush(file_) != 0) failed_ = true;
+  // A pipe cannot go back to the header; a file can, and gets its sizes.
+  if (!failed_ && std::fseek(file_, 0, SEEK_SET) == 0) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  }
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples,
+               std::uint32_t sample_rate) {
+  WavWriter wav;
+  if (!wav.open(path, sample_rate)) return false;
+  const bool written = wav.write(samples.data(), samples.size());
+  return wav.close() && written;
 }
 
 bool read_wav(const std::string& path, std::vector<std::int16_t>& samples,

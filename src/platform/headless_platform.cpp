@@ -1,7 +1,8 @@
 #include "platform/headless_platform.hpp"
 
+#include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <filesystem>
 
 #include "media/errors.hpp"
 #include "media/machine.hpp"
@@ -18,14 +19,31 @@ constexpr std::uint32_t HUNDREDTHS_PER_DAY = 24u * 60u * 60u * 100u;
   throw ScriptError("script line " + std::to_string(line) + ": " + what);
 }
 
-std::vector<std::string> words_of(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> words;
-  for (std::string word; stream >> word;) words.push_back(word);
+// The one definition of white space in a script line.
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_blank(std::string_view line) {
+  for (const char c : line) {
+    if (!is_space(c)) return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> words_of(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && is_space(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !is_space(text[at])) ++at;
+    if (at > start) words.push_back(text.substr(start, at - start));
+  }
   return words;
 }
 
-bool parse_unsigned(const std::string& text, std::uint64_t limit, std::uint64_t& value) {
+bool parse_unsigned(std::string_view text, std::uint64_t limit, std::uint64_t& value) {
   if (text.empty() || text.size() > 12) return false;
   value = 0;
   for (const char c : text) {
@@ -36,27 +54,31 @@ bool parse_unsigned(const std::string& text, std::uint64_t limit, std::uint64_t&
 }
 
 // HH:MM:SS.hh
-bool parse_clock(const std::string& text, std::uint32_t& hundredths) {
-  unsigned hours = 0, minutes = 0, seconds = 0, parts = 0;
-  char tail = 0;
-  if (text.size() != 11 || std::sscanf(text.c_str(), "%2u:%2u:%2u.%2u%c", &hours, &minutes,
-                                       &seconds, &parts, &tail) != 4) {
-    return false;
+bool parse_clock(std::string_view text, std::uint32_t& hundredths) {
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return false;
+  std::uint32_t parts[4] = {};
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::uint64_t value = 0;
+    if (!parse_unsigned(text.substr(i * 3, 2), 99, value)) return false;
+    parts[i] = static_cast<std::uint32_t>(value);
   }
-  if (hours > 23 || minutes > 59 || seconds > 59 || parts > 99) return false;
-  hundredths = ((hours * 60 + minutes) * 60 + seconds) * 100 + parts;
+  const auto [hours, minutes, seconds, hundredth] = parts;
+  if (hours > 23 || minutes > 59 || seconds > 59) return false;
+  hundredths = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredth;
   return true;
 }
 
-ScriptCommand parse_line(const std::string& line, int number) {
+ScriptCommand parse_line(std::string_view line, int number) {
   ScriptCommand command;
   command.line = number;
-  const std::vector<std::string> words = words_of(line);
-  const std::string& verb = words.front();
-  if (verb == "type" && line.rfind("type", 0) == 0) {
+  const std::vector<std::string_view> words = words_of(line);
+  const std::string_view verb = words.front();  // the line is not blank
+  if (verb == "type" && line.substr(0, 4) == "type") {
+    // Every character after "type " is a key, white space included.
+    if (line.size() > 4 && line[4] != ' ') bad_line(number, "unknown command " + quoted(verb));
     command.kind = ScriptCommand::Kind::KEYS;
-    const std::string text = line.size() > 5 ? line.substr(5) : std::string();
-    if (line.size() > 4 && line[4] != ' ') bad_line(number, "unknown command \"" + verb + "\"");
+    const std::string_view text = line.size() > 5 ? line.substr(5) : std::string_view();
+    command.keys.reserve(text.size());
     for (const char c : text)
       command.keys.push_back(KeyPress::ordinary(static_cast<std::uint8_t>(c)));
     return command;
@@ -64,22 +86,23 @@ ScriptCommand parse_line(const std::string& line, int number) {
   if (verb == "key") {
     command.kind = ScriptCommand::Kind::KEYS;
     if (words.size() < 2) bad_line(number, "key needs at least one key name");
+    command.keys.reserve(words.size() - 1);
     for (std::size_t i = 1; i < words.size(); ++i) {
-      const std::string& name = words[i];
+      const std::string_view name = words[i];
       if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
         command.keys.push_back(KeyPress::ordinary(static_cast<std::uint8_t>(name[0])));
       } else if (const std::optional<KeyPress> named = key_of_script_name(name)) {
         command.keys.push_back(*named);
       } else {
-        bad_line(number, "unknown key \"" + name + "\"");
+        bad_line(number, "unknown key " + quoted(name));
       }
     }
     return command;
   }
   if (verb == "wait") {
     std::uint64_t ms = 0;
-    if (words.size() != 2 || !parse_unsigned(words[1], 100000000000ull, ms)) {
-      bad_line(number, "wait needs a number of milliseconds");
+    if (words.size() != 2 || !parse_unsigned(words[1], MAX_WAIT_MILLISECONDS, ms)) {
+      bad_line(number, "wait needs a number of milliseconds, at most 100000000000");
     }
     command.kind = ScriptCommand::Kind::WAIT;
     command.ticks = ticks_of_milliseconds(ms);
@@ -92,13 +115,15 @@ ScriptCommand parse_line(const std::string& line, int number) {
   }
   if (verb == "shot" || verb == "dump") {
     command.kind = verb == "shot" ? ScriptCommand::Kind::SHOT : ScriptCommand::Kind::DUMP;
-    if (words.size() < 2 || words.size() > 3) bad_line(number, verb + " needs FILE [PAGE]");
-    command.path = words[1];
+    if (words.size() < 2 || words.size() > 3) {
+      bad_line(number, std::string(verb) + " needs FILE [PAGE]");
+    }
+    command.path = std::make_unique<std::string>(words[1]);
     if (words.size() == 3) {
       std::uint64_t page = 0;
       if (!parse_unsigned(words[2], PAGE_COUNT - 1, page))
-        bad_line(number, "no such page " + words[2]);
-      command.page = static_cast<int>(page);
+        bad_line(number, "no such page " + quoted(words[2]));
+      command.page = static_cast<std::uint8_t>(page);
     }
     return command;
   }
@@ -117,23 +142,79 @@ ScriptCommand parse_line(const std::string& line, int number) {
     command.on = words[1] == "on";
     return command;
   }
-  bad_line(number, "unknown command \"" + verb + "\"");
+  bad_line(number, "unknown command " + quoted(verb));
 }
 
 }  // namespace
 
-std::vector<ScriptCommand> parse_key_script(const std::string& text) {
-  std::vector<ScriptCommand> commands;
-  std::istringstream stream(text);
-  int number = 0;
-  for (std::string line; std::getline(stream, line);) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.front() == '#') continue;
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    commands.push_back(parse_line(line, number));
+std::string quoted(std::string_view text, std::size_t limit) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out.append({'\\', static_cast<char>(c)});
+    } else if (c >= 32 && c < 127) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.append({'\\', 'x', HEX[c >> 4], HEX[c & 15]});
+    }
   }
+  out.push_back('"');
+  if (text.size() > limit) out.append(" (" + std::to_string(text.size()) + " characters)");
+  return out;
+}
+
+std::vector<ScriptCommand> parse_key_script(std::string_view text) {
+  // The byte-order mark an editor may put at the start of a UTF-8 file.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // Every line that is neither blank nor a comment, with its number.
+  auto for_each_command_line = [text](auto&& use) {
+    std::string_view rest = text;
+    int number = 0;
+    while (!rest.empty()) {
+      const std::size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      ++number;
+      if (line.size() > MAX_LINE_BYTES) {
+        bad_line(number, "longer than the limit of " + std::to_string(MAX_LINE_BYTES) + " bytes");
+      }
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.empty() || line.front() == '#' || is_blank(line)) continue;
+      use(line, number);
+    }
+  };
+  // Counted first, so the commands take exactly the room they need.
+  std::size_t count = 0;
+  for_each_command_line([&count](std::string_view, int) { ++count; });
+  std::vector<ScriptCommand> commands;
+  commands.reserve(count);
+  for_each_command_line([&commands](std::string_view line, int number) {
+    commands.push_back(parse_line(line, number));
+  });
   return commands;
+}
+
+std::string read_script_file(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw ScriptError("cannot read " + path + ": it is a folder");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ScriptError("cannot read " + path);
+  std::string text;
+  std::vector<char> chunk(1 << 16);
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MAX_SCRIPT_BYTES) {
+      throw ScriptError("cannot read " + path + ": a script holds at most " +
+                        std::to_string(MAX_SCRIPT_BYTES) + " bytes (8 MiB)");
+    }
+  }
+  if (in.bad()) throw ScriptError("cannot read " + path);
+  return text;
 }
 
 HeadlessPlatform::HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> script,
@@ -146,11 +227,13 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> 
       const bool tone = element.kind == NoteElement::Kind::TONE;
       audio_log_ << tick << (tone ? " tone " : " rest ") << (tone ? element.frequency : 0) << ' '
                  << element.duration << '\n';
+      // Seen by the clock once the player is done with this tick.
+      if (!audio_log_) audio_log_failed_ = true;
     });
   }
   if (!options_.wav_path.empty()) {
-    // Written at the end of the run; fail now if it cannot be.
-    if (!std::ofstream(options_.wav_path, std::ios::binary | std::ios::trunc)) {
+    wav_ = std::make_unique<WavWriter>();
+    if (!wav_->open(options_.wav_path, SAMPLE_RATE)) {
       throw ScriptError("cannot write " + options_.wav_path);
     }
     wav_renderer_ = std::make_unique<ToneRenderer>();
@@ -165,19 +248,62 @@ void HeadlessPlatform::start() {
   run_commands();
 }
 
-// The one place where virtual time passes: the player runs on it too.
-void HeadlessPlatform::advance_clock(std::uint32_t ticks) {
-  now_ += ticks;
+void HeadlessPlatform::fail(const std::string& message) {
+  std::fprintf(stderr, "toly: %s\n", message.c_str());
+  failed_ = true;
+  try {
+    finish();
+  } catch (const ProgramEnd&) {
+    // Already failing: the first message is the one that counts.
+  }
+  throw ProgramEnd{2};
+}
+
+// The one place where virtual time passes: the player runs on it too. The player and the
+// speaker are stepped in bulk; they give the same ticks and samples as tick by tick.
+void HeadlessPlatform::advance_clock(std::uint64_t ticks) {
   if (wav_renderer_) {
-    wav_renderer_->render_ticks(machine_.player, ticks, wav_samples_);
-  } else {
-    machine_.player.advance(ticks);
+    // The recording ends with every sample up to the last tick: stop before the time that
+    // would take it past the format's limit, rather than after hours of rendering.
+    constexpr std::uint64_t LAST_TICK = WavWriter::MAX_SAMPLES * UNITS_PER_SAMPLE / UNITS_PER_TICK;
+    if (ticks > LAST_TICK - std::min(now_, LAST_TICK) ||
+        first_sample_of_tick(now_ + ticks) > WavWriter::MAX_SAMPLES) {
+      fail("the recording in " + options_.wav_path +
+           " would pass the WAV format's limit of 4 GB (about 12 hours 25 minutes); it stops at "
+           "tick " +
+           std::to_string(now_));
+    }
+  }
+  while (ticks > 0) {
+    const std::uint64_t step =
+        options_.tick_by_tick ? 1 : std::min<std::uint64_t>(ticks, wav_renderer_ ? 4096 : 1u << 30);
+    if (wav_renderer_) {
+      record_samples(step);
+    } else {
+      machine_.player.advance(static_cast<std::uint32_t>(step));
+    }
+    now_ += step;
+    ticks -= step;
+    if (audio_log_failed_) fail("cannot write " + options_.audio_log_path);
   }
 }
 
-void HeadlessPlatform::tick_and_run_due() {
-  advance_clock(1);
-  if (!waiting_for_idle_ && now_ >= resume_at_) run_commands();
+void HeadlessPlatform::record_samples(std::uint64_t ticks) {
+  wav_renderer_->render_ticks(machine_.player, static_cast<std::uint32_t>(ticks), wav_samples_);
+  if (wav_samples_.size() >= 1u << 16) {
+    if (!wav_->write(wav_samples_.data(), wav_samples_.size())) {
+      fail("cannot write " + options_.wav_path);
+    }
+    wav_samples_.clear();
+  }
+}
+
+void HeadlessPlatform::advance_to(std::uint64_t tick) {
+  if (tick > now_) advance_clock(tick - now_);
+}
+
+void HeadlessPlatform::run_due_commands() {
+  if (commands_pending() && now_ >= resume_at_) run_commands();
 }
 
 void HeadlessPlatform::run_commands() {
@@ -203,37 +329,53 @@ void HeadlessPlatform::wait_for_key() {
   if (waiting_for_idle_) {
     if (exhausted_) {
       finish();
-      std::fprintf(stderr, "toly: the key script ended while the game was waiting for a key\n");
-      throw ProgramEnd{3};
+      throw ProgramEnd{SCRIPT_RAN_OUT};
     }
     waiting_for_idle_ = false;
     run_commands();
     return;
   }
   // Nothing happens until the script's next instant: jump there.
-  if (resume_at_ > now_) {
-    std::uint64_t left = resume_at_ - now_;
-    while (left > 0) {
-      const auto step = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, 1u << 30));
-      advance_clock(step);
-      left -= step;
-    }
-  }
+  advance_to(resume_at_);
   run_commands();
 }
 
+// Time jumps from one event to the next: a script instant, the last tick of the element
+// sounding (where the foreground rule may come to hold) and its end. `done` watches only the
+// note queue, the player's elements and the keyboard, which change at nothing else, so it
+// turns true at the same tick as when checked after every tick.
 void HeadlessPlatform::wait_until(const std::function<bool()>& done) {
-  while (!done()) tick_and_run_due();
+  while (!done()) {
+    std::uint64_t step = options_.tick_by_tick ? 1 : machine_.player.ticks_to_next_event();
+    // An idle player and a script waiting for the game to idle: nothing will ever happen. Time
+    // still passes, in large steps, as it would tick by tick.
+    if (step == 0) step = std::uint64_t{1} << 32;
+    if (commands_pending()) step = std::min(step, resume_at_ - now_);
+    advance_clock(step);
+    run_due_commands();
+  }
 }
 
 void HeadlessPlatform::pause(std::uint32_t ticks) {
-  for (std::uint32_t i = 0; i < ticks; ++i) tick_and_run_due();
+  const std::uint64_t end = now_ + ticks;
+  while (now_ < end) {
+    std::uint64_t to = end;
+    if (options_.tick_by_tick) to = now_ + 1;
+    if (commands_pending()) to = std::min(to, resume_at_);
+    advance_to(to);
+    run_due_commands();
+  }
 }
 
 std::uint32_t HeadlessPlatform::hundredths_since_midnight() {
   if (clock_frozen_) return frozen_value_;
-  const std::uint64_t elapsed = (now_ - clock_base_tick_) * 100 * TICK_DIVISOR / PIT_FREQUENCY;
-  return static_cast<std::uint32_t>((clock_base_ + elapsed) % HUNDREDTHS_PER_DAY);
+  // Hundredths of the ticks since the clock was set, without overflow on the longest script.
+  const std::uint64_t ticks = now_ - clock_base_tick_;
+  constexpr std::uint64_t HUNDREDTH_UNITS = 100 * TICK_DIVISOR;
+  const std::uint64_t elapsed = ticks / PIT_FREQUENCY * HUNDREDTH_UNITS +
+                                ticks % PIT_FREQUENCY * HUNDREDTH_UNITS / PIT_FREQUENCY;
+  return static_cast<std::uint32_t>((clock_base_ + elapsed % HUNDREDTHS_PER_DAY) %
+                                    HUNDREDTHS_PER_DAY);
 }
 
 void HeadlessPlatform::execute(const ScriptCommand& command) {
@@ -269,16 +411,15 @@ void HeadlessPlatform::execute(const ScriptCommand& command) {
 void HeadlessPlatform::write_picture(const ScriptCommand& command) {
   const Screen& screen = machine_.screen;
   const bool text = screen.mode == ScreenMode::TEXT_80X25 && !command.page;
-  const GraphicsPage& page =
-      command.page ? screen.pages[static_cast<std::size_t>(*command.page)] : screen.shown();
+  const GraphicsPage& page = command.page ? screen.pages[*command.page] : screen.shown();
+  const std::string& path = *command.path;
   bool written = false;
   if (command.kind == ScriptCommand::Kind::SHOT) {
     written =
-        text ? write_rgb_png(command.path, TEXT_COLUMNS * 8, TEXT_ROWS * 8, text_rgb(screen.text))
-             : write_rgb_png(command.path, SCREEN_WIDTH, SCREEN_HEIGHT,
-                             page_rgb(page, screen.palette));
+        text ? write_rgb_png(path, TEXT_COLUMNS * 8, TEXT_ROWS * 8, text_rgb(screen.text))
+             : write_rgb_png(path, SCREEN_WIDTH, SCREEN_HEIGHT, page_rgb(page, screen.palette));
   } else {
-    std::ofstream out(command.path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (text) {
       for (const TextCell& cell : screen.text)
         out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
@@ -286,25 +427,34 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
       out.write(reinterpret_cast<const char*>(page.data()),
                 static_cast<std::streamsize>(page.size()));
     }
-    written = static_cast<bool>(out.flush());
+    out.close();
+    written = !out.fail();
   }
   if (!written) {
-    std::fprintf(stderr, "toly: script line %d: cannot write %s\n", command.line,
-                 command.path.c_str());
-    finish();
-    throw ProgramEnd{2};
+    fail("script line " + std::to_string(command.line) + ": cannot write " + quoted(path, 200));
   }
 }
 
 void HeadlessPlatform::finish() {
-  if (audio_log_.is_open()) audio_log_.flush();
-  if (finished_ || !wav_renderer_) return;
+  if (finished_) return;
   finished_ = true;
-  wav_renderer_->finish(wav_samples_);
-  if (!write_wav(options_.wav_path, wav_samples_)) {
-    std::fprintf(stderr, "toly: cannot write %s\n", options_.wav_path.c_str());
-    throw ProgramEnd{2};
+  bool log_written = true;
+  if (audio_log_.is_open()) {
+    audio_log_.close();
+    log_written = !audio_log_failed_ && !audio_log_.fail();
   }
+  bool wav_written = true;
+  if (wav_) {
+    wav_renderer_->finish(wav_samples_);
+    wav_written = wav_->write(wav_samples_.data(), wav_samples_.size());
+    wav_samples_.clear();
+    wav_written = wav_->close() && wav_written;
+  }
+  if (failed_) return;  // already said
+  if (!log_written)
+    std::fprintf(stderr, "toly: cannot write %s\n", options_.audio_log_path.c_str());
+  if (!wav_written) std::fprintf(stderr, "toly: cannot write %s\n", options_.wav_path.c_str());
+  if (!log_written || !wav_written) throw ProgramEnd{2};
 }
 
 }  // namespace toly

@@ -8,27 +8,36 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/keyboard.hpp"
 #include "media/platform.hpp"
 #include "media/tone_synth.hpp"
+#include "media/wav_writer.hpp"
 
 namespace toly {
 
 struct Machine;
 
+// One script line, kept small: a long script of short lines holds little more than its text.
 struct ScriptCommand {
-  enum class Kind { KEYS, WAIT, IDLE, SHOT, DUMP, CLOCK, FREEZE };
+  enum class Kind : std::uint8_t { KEYS, WAIT, IDLE, SHOT, DUMP, CLOCK, FREEZE };
   Kind kind = Kind::IDLE;
+  bool on = false;                   // FREEZE
+  std::optional<std::uint8_t> page;  // SHOT, DUMP
+  std::uint32_t hundredths = 0;      // CLOCK
   int line = 0;
-  std::vector<KeyPress> keys;    // KEYS
-  std::uint64_t ticks = 0;       // WAIT
-  std::string path;              // SHOT, DUMP
-  std::optional<int> page;       // SHOT, DUMP
-  std::uint32_t hundredths = 0;  // CLOCK
-  bool on = false;               // FREEZE
+  std::uint64_t ticks = 0;            // WAIT
+  std::vector<KeyPress> keys;         // KEYS
+  std::unique_ptr<std::string> path;  // SHOT, DUMP
 };
+static_assert(sizeof(ScriptCommand) <= 56);
+
+// What a script may hold; larger scripts and longer lines are refused before the game starts.
+constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t{8} << 20;  // 8 MiB
+constexpr std::size_t MAX_LINE_BYTES = 4096;
+constexpr std::uint64_t MAX_WAIT_MILLISECONDS = 100000000000;  // over three years
 
 // A script that cannot be run: names the line and what is wrong with it.
 struct ScriptError : std::runtime_error {
@@ -36,21 +45,37 @@ struct ScriptError : std::runtime_error {
 };
 
 // Reads a key script (LF or CR LF lines; blank lines and lines starting with "#" are skipped).
-std::vector<ScriptCommand> parse_key_script(const std::string& text);
+// White space is a blank, a tab, a vertical tab, a form feed or a carriage return; a UTF-8
+// byte-order mark at the very start is skipped. Throws ScriptError for a bad line or a line
+// longer than MAX_LINE_BYTES.
+std::vector<ScriptCommand> parse_key_script(std::string_view text);
+
+// Reads a script file of at most MAX_SCRIPT_BYTES, stopping as soon as it is longer; throws
+// ScriptError when it cannot be read (a folder, a missing file) or is too long.
+std::string read_script_file(const std::string& path);
+
+// `text` for a message: at most `limit` characters of it in quotes, non-printing bytes escaped.
+std::string quoted(std::string_view text, std::size_t limit = 40);
 
 // round(ms * 1193180 / 2048000): virtual ticks of a wait.
 constexpr std::uint64_t ticks_of_milliseconds(std::uint64_t ms) {
   return (ms * 1193180 + 1024000) / 2048000;
 }
 
+// The status of a run whose script ran out while the game still waited for a key.
+constexpr int SCRIPT_RAN_OUT = 3;
+
 struct HeadlessOptions {
   std::string audio_log_path;
   std::string wav_path;
+  // For checks of the driver itself: time passes one tick at a time, the player and the speaker
+  // stepped tick by tick. Every result is the same as with the usual jumps, only slower.
+  bool tick_by_tick = false;
 };
 
 class HeadlessPlatform : public Platform {
  public:
-  // Opens the requested log files; throws ScriptError when one cannot be written.
+  // Opens the requested recordings; throws ScriptError when one cannot be written.
   HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> script, HeadlessOptions options);
   ~HeadlessPlatform() override;
 
@@ -67,11 +92,15 @@ class HeadlessPlatform : public Platform {
   std::uint64_t now() const { return now_; }
 
  private:
-  void advance_clock(std::uint32_t ticks);
-  void tick_and_run_due();
+  void advance_clock(std::uint64_t ticks);
+  void advance_to(std::uint64_t tick);
+  void run_due_commands();
+  bool commands_pending() const { return !waiting_for_idle_; }
   void run_commands();
   void execute(const ScriptCommand& command);
   void write_picture(const ScriptCommand& command);
+  void record_samples(std::uint64_t ticks);
+  [[noreturn]] void fail(const std::string& message);
 
   Machine& machine_;
   std::vector<ScriptCommand> script_;
@@ -87,10 +116,14 @@ class HeadlessPlatform : public Platform {
   bool clock_frozen_ = false;
   std::uint32_t frozen_value_ = 0;
   std::ofstream audio_log_;
-  std::vector<std::int16_t> wav_samples_;
-  // Only with --wav: renders the speaker on the virtual clock (and then clocks the player).
+  bool audio_log_failed_ = false;
+  // Only with --wav: renders the speaker on the virtual clock (and then clocks the player), and
+  // streams the samples to the file as they are made.
   std::unique_ptr<ToneRenderer> wav_renderer_;
+  std::unique_ptr<WavWriter> wav_;
+  std::vector<std::int16_t> wav_samples_;
   bool finished_ = false;
+  bool failed_ = false;  // a failed write has been reported
 };
 
 }  // namespace toly

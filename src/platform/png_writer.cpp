@@ -33,7 +33,9 @@ bool write_rgb_png(const std::string& path, int width, int height,
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  // A full disk may show only when the last bytes go out, on closing.
+  const bool flushed = std::fflush(file.get()) == 0;
+  return std::fclose(file.release()) == 0 && flushed;
 }
 
 std::vector<std::uint8_t> page_rgb(const GraphicsPage& page,
