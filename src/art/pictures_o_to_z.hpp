@@ -170,45 +170,41 @@ inline constexpr ArtStep TURTLE_RECIPE[] = {
     arc(1, 5, 2, 4, 3.6, 5.8, 1.0),  // mouth
 };
 
-// V: a climbing vine: a brown stem, thick at its foot, winding up round a stake from the ground
-// in smaller and smaller turns, in front of the stake and behind it by turns, and curling in at
-// its tip above the stake; two tendrils curling off it, and five heart-shaped light green leaves
-// on short stalks on alternate sides, each with its green vein.
+// V: a climbing vine: a brown stem, thick at its foot, bending its way up the square and
+// curling in at its tip, two tendrils curling off it, and five heart-shaped light green leaves on
+// short stalks on alternate sides, each with its green vein.
 inline constexpr ArtStep VINE_RECIPE[] = {
-    draw("S4C6BM+36,+84R28BM-15,-62D61BM+1,-61D61BM+1,-61D61"),  // the ground, and the stake the vine climbs
-    arc(-1, 1, 10, 6, 1.570796, 3.141593, 0.4),  // the stem, from the ground, winding up round the stake
-    arc(0, 0, 11, 6, 1.570796, 3.141593, 0.45),  // thick at its foot
-    arc(0, -11, 14, 6, 4.712389, 1.570796, 0.5),  // in front of the stake, then round it on the right
-    arc(0, 0, 15, 6, 4.712389, 1.570796, 0.5),
-    arc(0, -13, 13, 6, 1.570796, 4.712389, 0.4615),  // behind it, then round it on the left
-    arc(0, -11, 12, 6, 4.712389, 1.570796, 0.4167),  // in front, and on the right, in smaller and smaller turns
-    arc(0, -10, 11, 6, 1.570796, 4.712389, 0.4545),  // behind, and on the left
-    arc(0, -9, 10, 6, 4.712389, 1.570796, 0.4),  // in front, and on the right
-    arc(0, -9, 10, 6, 1.570796, 4.712389, 0.5),  // behind, and up over the top of the stake
-    arc(0, -8, 6, 6, 4.712389, 1.570796, 0.5),  // its tip curls in
-    arc(0, -1, 4, 6, 1.570796, 4.712389, 0.5),
-    draw("C0BM-1,+67R2BM-2,+2R2BM-2,-28R2BM-2,+2R2BM-2,-22R2BM-2,+2R2"),  // the stake in shadow just above and below the stem where it passes in front
-    draw("C6BM-8,+30M-6,+4"),  // a tendril
-    arc(0, 4, 4, 6, 1.570796, 4.712389, 0.92),  // curling in
-    arc(0, 2, 2, 6, 4.712389, 1.570796, 0.92),
-    draw("BM+19,-49M+4,-5"),  // another tendril
-    arc(0, -4, 4, 6, 4.712389, 1.570796, 0.92),  // curling in
-    arc(0, -2, 2, 6, 1.570796, 4.712389, 0.92),
-    arc(13, 56, 5, 2, 0.5, 3.5, 0.7),  // a leaf on the right: its upper lobe
+    arc(74, 70, 40, 6, 2.75, 3.6, 0.55),  // the stem, thick at the foot, climbing in three bends
+    arc(0, 0, 41, 6, 2.75, 3.6, 0.55),
+    arc(0, 0, 42, 6, 2.75, 3.6, 0.55),
+    arc(-62, -20, 30, 6, 5.68, 0.5, 0.7),
+    arc(0, 0, 31, 6, 5.68, 0.5, 0.7),
+    arc(54, -6, 28, 6, 1.6, 3, 0.92),
+    arc(0, 0, 29, 6, 1.6, 3, 0.92),
+    arc(-1, -19, 8, 6, 4.712389, 1.570796, 0.92),  // its tip curls in
+    arc(0, 2, 5, 6, 1.570796, 4.712389, 0.92),
+    arc(0, -2, 3, 6, 4.712389, 1.570796, 0.92),
+    draw("C6BM-23,+33M+8,-1"),  // a tendril
+    arc(0, 4, 4, 6, 4.712389, 1.570796, 0.92),  // curling in
+    arc(0, 1, 2, 6, 1.570796, 4.712389, 0.92),
+    draw("C6BM-12,-21L5"),  // another tendril
+    arc(0, 4, 4, 6, 1.570796, 4.712389, 0.92),
+    arc(0, 1, 2, 6, 4.712389, 1.570796, 0.92),
+    arc(14, 24, 5, 2, 0.5, 3.5, 0.7),  // a leaf on the right: its upper lobe
     arc(0, 4, 5, 2, 2.78, 5.78, 0.7),  // its lower lobe
-    draw("C2BM-4,-3D2BM+8,-5M+7,+4M-7,+4BM-2,-4P10,2C2BL4R9BL14R3"),  // closes it at its notch and its tip, paints it light green, its vein and its stalk
-    arc(-40, -15, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
+    draw("C2BM-4,-3D2BM+8,-5M+7,+4M-7,+4BM-2,-4P10,2C2BL4R9BL19R8"),  // closes it at its notch and its tip, paints it light green, its vein and its stalk
+    arc(-16, -16, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
+    arc(0, 4, 5, 2, 3.64, 0.36, 0.7),
+    draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BR18L7"),
+    arc(21, -13, 5, 2, 0.5, 3.5, 0.7),  // a leaf on the right
+    arc(0, 4, 5, 2, 2.78, 5.78, 0.7),
+    draw("C2BM-4,-3D2BM+8,-5M+7,+4M-7,+4BM-2,-4P10,2C2BL4R9BL15R4"),
+    arc(-15, -19, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
     arc(0, 4, 5, 2, 3.64, 0.36, 0.7),
     draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BR14L3"),
-    arc(37, -13, 5, 2, 0.5, 3.5, 0.7),  // a leaf on the right
-    arc(0, 4, 5, 2, 2.78, 5.78, 0.7),
-    draw("C2BM-4,-3D2BM+8,-5M+7,+4M-7,+4BM-2,-4P10,2C2BL4R9BL14R3"),
-    arc(-35, -12, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
+    arc(10, -17, 5, 2, 5.92, 2.64, 0.7),  // a leaf on the left
     arc(0, 4, 5, 2, 3.64, 0.36, 0.7),
-    draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BR14L3"),
-    arc(33, -11, 5, 2, 0.5, 3.5, 0.7),  // a leaf on the right
-    arc(0, 4, 5, 2, 2.78, 5.78, 0.7),
-    draw("C2BM-4,-3D2BM+8,-5M+7,+4M-7,+4BM-2,-4P10,2C2BL4R9BL14R3"),
+    draw("C2BM+4,-3D2BM-8,-5M-7,+4M+7,+4BM+2,-4P10,2C2BR4L9BM+14,+4M-3,-4"),
 };
 
 // W: a red toy wagon seen from the side and a little above: an open box with a light red side
