@@ -125,11 +125,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<toly::Platform> platform;
   toly::HeadlessPlatform* headless = nullptr;
   if (options.headless) {
-    std::vector<toly::ScriptCommand> script;
+    std::unique_ptr<toly::ScriptSource> script;
     try {
-      if (!options.script_path.empty()) {
-        script = toly::parse_key_script(toly::read_script_file(options.script_path));
-      }
+      script = options.script_path.empty()
+                   ? std::make_unique<toly::CommandList>(std::vector<toly::ScriptCommand>{})
+                   : toly::open_script_file(options.script_path);
       auto backend = std::make_unique<toly::HeadlessPlatform>(
           machine, std::move(script),
           toly::HeadlessOptions{options.audio_log_path, options.wav_path});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "media/errors.hpp"
 #include "media/machine.hpp"
@@ -165,59 +166,131 @@ std::string quoted(std::string_view text, std::size_t limit) {
   return out;
 }
 
-std::vector<ScriptCommand> parse_key_script(std::string_view text) {
-  // The byte-order mark an editor may put at the start of a UTF-8 file.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  // Every line that is neither blank nor a comment, with its number.
-  auto for_each_command_line = [text](auto&& use) {
-    std::string_view rest = text;
-    int number = 0;
-    while (!rest.empty()) {
-      const std::size_t end = rest.find('\n');
-      std::string_view line = rest.substr(0, end);
-      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-      ++number;
-      if (line.size() > MAX_LINE_BYTES) {
-        bad_line(number, "longer than the limit of " + std::to_string(MAX_LINE_BYTES) + " bytes");
-      }
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+namespace {
+
+// The lines of a script that are neither blank nor a comment, with their numbers, read from a
+// stream a byte at a time so that no line and no script can grow past its limit in memory.
+class CommandLines {
+ public:
+  CommandLines(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
+
+  bool next(std::string& line, int& number) {
+    for (;;) {
+      if (!read_line(line)) return false;
+      number = number_;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.empty() || line.front() == '#' || is_blank(line)) continue;
-      use(line, number);
+      return true;
     }
-  };
-  // Counted first, so the commands take exactly the room they need.
-  std::size_t count = 0;
-  for_each_command_line([&count](std::string_view, int) { ++count; });
+  }
+
+ private:
+  bool read_line(std::string& line) {
+    line.clear();
+    std::streambuf& buffer = *in_.rdbuf();
+    if (std::char_traits<char>::eq_int_type(buffer.sgetc(), std::char_traits<char>::eof())) {
+      return false;
+    }
+    ++number_;
+    for (;;) {
+      const auto c = buffer.sbumpc();
+      if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) break;
+      if (++bytes_ > MAX_SCRIPT_BYTES) {
+        throw ScriptError("cannot read " + name_ + ": a script holds at most " +
+                          std::to_string(MAX_SCRIPT_BYTES) + " bytes (8 MiB)");
+      }
+      if (c == '\n') break;
+      if (line.size() == MAX_LINE_BYTES) {
+        bad_line(number_, "longer than the limit of " + std::to_string(MAX_LINE_BYTES) + " bytes");
+      }
+      line.push_back(std::char_traits<char>::to_char_type(c));
+    }
+    // The byte-order mark an editor may put at the start of a UTF-8 file.
+    if (number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.erase(0, 3);
+    return true;
+  }
+
+  std::istream& in_;
+  std::string name_;
+  int number_ = 0;
+  std::size_t bytes_ = 0;
+};
+
+std::vector<ScriptCommand> parse_lines(std::istream& in, const std::string& name) {
   std::vector<ScriptCommand> commands;
-  commands.reserve(count);
-  for_each_command_line([&commands](std::string_view line, int number) {
-    commands.push_back(parse_line(line, number));
-  });
+  CommandLines lines(in, name);
+  std::string line;
+  int number = 0;
+  while (lines.next(line, number)) commands.push_back(parse_line(line, number));
   return commands;
 }
 
-std::string read_script_file(const std::string& path) {
+// A checked script file, read again as the run needs its commands.
+class ScriptFile : public ScriptSource {
+ public:
+  ScriptFile(std::ifstream in, std::string path)
+      : in_(std::move(in)), path_(std::move(path)), lines_(in_, path_) {}
+
+  std::optional<ScriptCommand> next() override {
+    if (!lines_.next(line_, number_)) {
+      if (in_.bad()) throw ScriptError("cannot read " + path_);
+      return std::nullopt;
+    }
+    return parse_line(line_, number_);
+  }
+
+ private:
+  std::ifstream in_;
+  std::string path_;
+  CommandLines lines_;
+  std::string line_;
+  int number_ = 0;
+};
+
+}  // namespace
+
+std::vector<ScriptCommand> parse_key_script(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  return parse_lines(in, "the script");
+}
+
+std::optional<ScriptCommand> CommandList::next() {
+  if (next_ == commands_.size()) return std::nullopt;
+  return std::move(commands_[next_++]);
+}
+
+std::unique_ptr<ScriptSource> open_script_file(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
     throw ScriptError("cannot read " + path + ": it is a folder");
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ScriptError("cannot read " + path);
-  std::string text;
-  std::vector<char> chunk(1 << 16);
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MAX_SCRIPT_BYTES) {
-      throw ScriptError("cannot read " + path + ": a script holds at most " +
-                        std::to_string(MAX_SCRIPT_BYTES) + " bytes (8 MiB)");
-    }
+  if (!std::filesystem::is_regular_file(path, error)) {
+    // A pipe or a device can be read once only: keep what it gave.
+    std::vector<ScriptCommand> commands = parse_lines(in, path);
+    if (in.bad()) throw ScriptError("cannot read " + path);
+    return std::make_unique<CommandList>(std::move(commands));
+  }
+  {
+    CommandLines lines(in, path);
+    std::string line;
+    int number = 0;
+    while (lines.next(line, number)) parse_line(line, number);
   }
   if (in.bad()) throw ScriptError("cannot read " + path);
-  return text;
+  in.clear();
+  in.seekg(0);
+  if (!in) throw ScriptError("cannot read " + path);
+  return std::make_unique<ScriptFile>(std::move(in), path);
 }
 
 HeadlessPlatform::HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> script,
+                                   HeadlessOptions options)
+    : HeadlessPlatform(machine, std::make_unique<CommandList>(std::move(script)),
+                       std::move(options)) {}
+
+HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSource> script,
                                    HeadlessOptions options)
     : machine_(machine), script_(std::move(script)), options_(std::move(options)) {
   if (!options_.audio_log_path.empty()) {
@@ -307,8 +380,16 @@ void HeadlessPlatform::run_due_commands() {
 }
 
 void HeadlessPlatform::run_commands() {
-  while (next_command_ < script_.size()) {
-    const ScriptCommand& command = script_[next_command_++];
+  while (!exhausted_) {
+    std::optional<ScriptCommand> next;
+    try {
+      next = script_->next();
+    } catch (const ScriptError& error) {
+      // The file was checked before the start; it changed or failed since.
+      fail(error.what());
+    }
+    if (!next) break;
+    const ScriptCommand& command = *next;
     if (command.kind == ScriptCommand::Kind::WAIT) {
       resume_at_ = now_ + command.ticks;
       if (command.ticks > 0) return;

@@ -50,9 +50,31 @@ struct ScriptError : std::runtime_error {
 // longer than MAX_LINE_BYTES.
 std::vector<ScriptCommand> parse_key_script(std::string_view text);
 
-// Reads a script file of at most MAX_SCRIPT_BYTES, stopping as soon as it is longer; throws
-// ScriptError when it cannot be read (a folder, a missing file) or is too long.
-std::string read_script_file(const std::string& path);
+// Where the driver takes its commands from, one at a time, as the run reaches them.
+class ScriptSource {
+ public:
+  virtual ~ScriptSource() = default;
+  // The next command, or nothing at the end of the script.
+  virtual std::optional<ScriptCommand> next() = 0;
+};
+
+// Commands already read, handed out in order.
+class CommandList : public ScriptSource {
+ public:
+  explicit CommandList(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+  std::optional<ScriptCommand> next() override;
+
+ private:
+  std::vector<ScriptCommand> commands_;
+  std::size_t next_ = 0;
+};
+
+// A script file of at most MAX_SCRIPT_BYTES. The whole file is checked before the game starts
+// (every line read and parsed, and thrown away), then read again line by line as the run goes
+// on, so a long soak costs no more memory than a short one. A file that cannot be read twice (a
+// pipe) is kept as its parsed commands instead. Throws ScriptError when the file cannot be read
+// (a folder, a missing file), is too long, or holds a bad line.
+std::unique_ptr<ScriptSource> open_script_file(const std::string& path);
 
 // `text` for a message: at most `limit` characters of it in quotes, non-printing bytes escaped.
 std::string quoted(std::string_view text, std::size_t limit = 40);
@@ -77,6 +99,7 @@ class HeadlessPlatform : public Platform {
  public:
   // Opens the requested recordings; throws ScriptError when one cannot be written.
   HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> script, HeadlessOptions options);
+  HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSource> script, HeadlessOptions options);
   ~HeadlessPlatform() override;
 
   // Runs the commands before the first wait or idle, at virtual time 0.
@@ -103,9 +126,8 @@ class HeadlessPlatform : public Platform {
   [[noreturn]] void fail(const std::string& message);
 
   Machine& machine_;
-  std::vector<ScriptCommand> script_;
+  std::unique_ptr<ScriptSource> script_;
   HeadlessOptions options_;
-  std::size_t next_command_ = 0;
   std::uint64_t now_ = 0;
   std::uint64_t resume_at_ = 0;
   bool waiting_for_idle_ = false;

@@ -1,6 +1,7 @@
 // The headless driver's own rules: the script language, its virtual clock and its exit codes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "media/machine.hpp"
@@ -122,6 +123,33 @@ TEST(HeadlessRunTest, TheSameScriptGivesTheSameDumpsAndLogs) {
   EXPECT_EQ(first.read("menu.raw"), second.read("menu.raw"));
   EXPECT_EQ(first.read("tune.log"), second.read("tune.log"));
   EXPECT_FALSE(first.read("tune.log").empty());
+}
+
+}  // namespace
+}  // namespace toly
+
+namespace toly {
+namespace {
+
+// A script file is checked whole before the game starts, then read again line by line as the
+// run goes on; a pipe, which can be read only once, is kept as its commands.
+TEST(ScriptFileTest, ABadLastLineIsRefusedBeforeTheGameStartsAndAPipePlaysAsAFileDoes) {
+  HeadlessRun bad("script-file");
+  bad.write("late.txt", "dump first.raw\nkey enter enter\nidle\nidle now\n");
+  EXPECT_EQ(bad.run_arguments("--headless --script late.txt"), 2);
+  EXPECT_NE(bad.read("stderr.txt").find("script line 4: idle takes no argument"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(bad.folder() / "first.raw"));
+
+  const std::string script = "key enter enter\nidle\ndump menu.raw\nkey esc\ntype y\nkey enter\n";
+  HeadlessRun file("script-file");
+  ASSERT_EQ(file.run(script), 0);
+  HeadlessRun pipe("script-pipe");
+  pipe.write("keys.txt", script);
+  ASSERT_EQ(pipe.run_arguments("--headless --script /dev/stdin <keys.txt"), 0)
+      << pipe.read("stderr.txt");
+  EXPECT_EQ(pipe.bytes("menu.raw"), file.bytes("menu.raw"));
+  EXPECT_EQ(pipe.bytes("menu.raw").size(), 64000u);
 }
 
 }  // namespace
