@@ -7,8 +7,6 @@
 // wide in pixels as it is tall in rows, and the apple keeps its shape. Each icon pixel gets the
 // colour that covers most of its part of that region, so every size stays in the game's own
 // colours with hard edges, never blurred.
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -22,6 +20,7 @@
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
 #include "media/screen.hpp"
+#include "platform/png_writer.hpp"
 
 namespace {
 
@@ -117,38 +116,16 @@ Icon sample_icon(const toly::GraphicsPage& page, const Region& region, int size)
   return icon;
 }
 
-bool write_rgba_png(const std::filesystem::path& path, const Icon& icon,
+bool write_icon_png(const std::filesystem::path& path, const Icon& icon,
                     const std::array<std::uint8_t, 16>& palette) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return false;
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(icon.colours.size() * 4);
+  for (const std::uint8_t colour : icon.colours) {
+    const toly::Rgb shown = toly::display_colour(palette[colour]);
+    rgba.insert(rgba.end(), {shown.red, shown.green, shown.blue,
+                             static_cast<std::uint8_t>(colour == GROUND ? 0 : 255)});
   }
-  png_init_io(png, file.get());
-  const auto side = static_cast<png_uint_32>(icon.size);
-  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(icon.size) * 4);
-  for (int y = 0; y < icon.size; ++y) {
-    for (int x = 0; x < icon.size; ++x) {
-      const std::uint8_t colour = icon.colours[static_cast<std::size_t>(y * icon.size + x)];
-      const toly::Rgb shown = toly::display_colour(palette[colour]);
-      std::uint8_t* pixel = &row[static_cast<std::size_t>(x) * 4];
-      pixel[0] = shown.red;
-      pixel[1] = shown.green;
-      pixel[2] = shown.blue;
-      pixel[3] = colour == GROUND ? 0 : 255;
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  return toly::write_rgba_png(path.string(), icon.size, icon.size, rgba);
 }
 
 // An XPM image: one character per colour, "None" for the transparent ground.
@@ -210,7 +187,7 @@ int main(int argc, char** argv) {
   const Region region = square_around(box);
   for (const int size : SIZES) {
     const auto path = directory / (std::to_string(size) + ".png");
-    if (!write_rgba_png(path, sample_icon(page, region, size), screen->palette)) return fail(path);
+    if (!write_icon_png(path, sample_icon(page, region, size), screen->palette)) return fail(path);
   }
   const auto xpm = directory / "toly.xpm";
   if (!write_xpm(xpm, sample_icon(page, region, XPM_SIZE), screen->palette)) return fail(xpm);

@@ -15,6 +15,9 @@ namespace toly {
 // cannot be written.
 bool write_rgb_png(const std::string& path, int width, int height,
                    const std::vector<std::uint8_t>& rgb);
+// The same with a fourth byte a pixel: its opacity, 0 (see-through) to 255.
+bool write_rgba_png(const std::string& path, int width, int height,
+                    const std::vector<std::uint8_t>& rgba);
 
 // A graphics page as 320 x 200 RGB pixels, colour numbers shown through the palette.
 std::vector<std::uint8_t> page_rgb(const GraphicsPage& page,
