@@ -72,6 +72,17 @@ class PictureSquareTest : public ArtworkTest {
   bool in(const Colours& colours, int dx, int dy) const {
     return colours.count(pixel(dx, dy)) != 0;
   }
+  // From the first to the last pixel of `colours` along row dy; 0 when there is none.
+  int width_of_row(const Colours& colours, int dy) const {
+    int first = -1;
+    int last = -1;
+    for (int dx = 0; dx < 100; ++dx) {
+      if (!in(colours, dx, dy)) continue;
+      if (first < 0) first = dx;
+      last = dx;
+    }
+    return first < 0 ? 0 : last - first + 1;
+  }
 
   // The 4-connected areas of `colours` in the picture square (and the row above it), each with
   // its extent, in the order they are met row by row. Diagonal neighbours count as touching when

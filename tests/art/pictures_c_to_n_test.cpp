@@ -46,17 +46,6 @@ class PictureLookTest : public PictureSquareTest {
     for (int dy = top; dy <= bottom; ++dy) runs += in(colours, dx, dy) && !in(colours, dx, dy - 1);
     return runs;
   }
-  // From the first to the last pixel of `colours` along row dy; 0 when there is none.
-  int width_of_row(const Colours& colours, int dy) const {
-    int first = -1;
-    int last = -1;
-    for (int dx = 0; dx < 100; ++dx) {
-      if (!in(colours, dx, dy)) continue;
-      if (first < 0) first = dx;
-      last = dx;
-    }
-    return first < 0 ? 0 : last - first + 1;
-  }
   // The 4-connected areas of `colours` in the picture square, largest first.
   std::vector<Extent> largest_areas(const Colours& colours) const {
     std::vector<Extent> found = areas(colours);

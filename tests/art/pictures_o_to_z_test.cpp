@@ -33,17 +33,6 @@ class PictureFeatureTest : public PictureSquareTest {
     }
     return runs;
   }
-  // From the first to the last pixel of `colours` along row dy; 0 when there is none.
-  int width_of_row(const Colours& colours, int dy) const {
-    int first = -1;
-    int last = -1;
-    for (int dx = 0; dx < 100; ++dx) {
-      if (!in(colours, dx, dy)) continue;
-      if (first < 0) first = dx;
-      last = dx;
-    }
-    return first < 0 ? 0 : last - first + 1;
-  }
   int runs_in_column(const Colours& colours, int dx, int top = 0, int bottom = 99) const {
     int runs = 0;
     bool inside = false;
