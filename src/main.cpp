@@ -106,15 +106,6 @@ void run_play_command(toly::Machine& machine, const std::vector<std::string>& tu
   machine.platform->wait_until([&machine] { return machine.player.idle(); });
 }
 
-// The game's one error path: the message on the screen and on standard error.
-void show_error(toly::Machine& machine, const toly::GameStop& stop) {
-  const std::string message(toly::error_message(stop.code()));
-  std::fprintf(stderr, "toly: %s\n", message.c_str());
-  toly::Screen& screen = machine.screen;
-  if (screen.cursor.column != 1) toly::print_text(screen, "", true);
-  toly::print_text(screen, message, true);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +156,7 @@ int main(int argc, char** argv) {
   } catch (const toly::ProgramEnd& end) {
     status = end.status;
   } catch (const toly::GameStop& stop) {
-    show_error(machine, stop);
+    toly::show_game_stop(machine, stop);
     status = 1;
     if (!headless) {
       // Leave the message in view for a moment before the window goes.

@@ -3,6 +3,7 @@
 #include "app/start_program.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/menu.hpp"
@@ -138,6 +139,14 @@ void start_program(ProgramState& state) {
   show_title_sequence(state);
   draw_menu(state);
   run_menu(state);
+}
+
+void show_game_stop(Machine& machine, const GameStop& stop) {
+  const std::string message(error_message(stop.code()));
+  std::fprintf(stderr, "toly: %s\n", message.c_str());
+  Screen& screen = machine.screen;
+  if (screen.cursor.column != 1) print_text(screen, "", true);
+  print_text(screen, message, true);
 }
 
 }  // namespace toly

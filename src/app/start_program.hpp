@@ -2,6 +2,7 @@
 #pragma once
 
 #include "activities/program_state.hpp"
+#include "media/errors.hpp"
 
 namespace toly {
 
@@ -11,6 +12,10 @@ namespace toly {
 
 // The banner and instructions screens, each ended by any key.
 void show_intro_screens(ProgramState& state);
+
+// The game's one error path, after a service stopped it: the message on the screen, below
+// whatever is there, and on standard error.
+void show_game_stop(Machine& machine, const GameStop& stop);
 
 // The one-time preparations of the graphics mode, ending with the "...... Working ......" notice.
 void prepare_graphics(ProgramState& state);

@@ -12,14 +12,10 @@
 
 namespace {
 
-// The game's one error path: the message on the screen and in the browser's console, left in
-// view for a moment.
+// The game's one error path, its message (also in the browser's console) left in view for a
+// moment.
 void show_error(toly::Machine& machine, const toly::GameStop& stop) {
-  const std::string message(toly::error_message(stop.code()));
-  std::fprintf(stderr, "toly: %s\n", message.c_str());
-  toly::Screen& screen = machine.screen;
-  if (screen.cursor.column != 1) toly::print_text(screen, "", true);
-  toly::print_text(screen, message, true);
+  toly::show_game_stop(machine, stop);
   try {
     machine.platform->pause(static_cast<std::uint32_t>(2 * toly::TONE_TICKS_PER_SECOND));
   } catch (const toly::ProgramEnd&) {
