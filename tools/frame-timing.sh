@@ -36,12 +36,7 @@ for step in 1 2 3; do
   xdotool key space
   sleep 0.5
 done
-xdotool key Escape
-sleep 0.5
-xdotool key Escape
-sleep 0.3
-xdotool type y
-xdotool key Return
+quit_game
 wait "$game"
 
 python3 - "$work/trace.txt" <<'PY'

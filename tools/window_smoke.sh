@@ -77,12 +77,7 @@ sleep 1.5
 spaces $(((target_box - wrong_box + 3) % 3))
 xdotool key Return           # the right box: the praise screen, the tune and the jet
 sleep 4
-xdotool key Escape
-sleep 0.5
-xdotool key Escape
-sleep 0.3
-xdotool type y
-xdotool key Return
+quit_game
 status=0
 wait "$game" || status=$?
 echo "the game ended with status $status"

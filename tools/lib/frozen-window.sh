@@ -1,7 +1,8 @@
 # Shared by the scripts that play the real window under Xvfb with the game's clock frozen.
 # Source it after setting `display`; it makes `work` (removed on exit), starts Xvfb there, and
 # gives `start_frozen_game BINARY [ARGS...]`, which starts the game in the background (its pid in
-# `game`) with its time of day held at 09:30:00.00, so that its random letters are known.
+# `game`) with its time of day held at 09:30:00.00, so that its random letters are known, and
+# `quit_game`.
 
 work="$(mktemp -d)"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -17,4 +18,14 @@ start_frozen_game() {
     2>"$work/stderr.txt" &
   game=$!
   timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null
+}
+
+# Leaves whatever activity is on the screen and answers the quit question with "y".
+quit_game() {
+  xdotool key Escape
+  sleep 0.5
+  xdotool key Escape
+  sleep 0.3
+  xdotool type y
+  xdotool key Return
 }
