@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages TOL'Y needs to build, run and test, if any are missing.
+# Installs the Debian packages TOL'Y needs to build, run and test, if any are missing; given
+# package names, installs those instead (the CI steps name what they need beyond the build).
 # Runs apt-get as root, or through sudo when that is available; otherwise says what to install.
 set -euo pipefail
 
@@ -10,6 +11,10 @@ packages=(
   clang libclang-rt-dev
   dpkg-dev
 )
+
+if [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -9,17 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 display=":95"
 
-needed=(dpkg-dev lintian desktop-file-utils appstream xvfb xdotool)
-missing=()
-for package in "${needed[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+scripts/install-deps.sh dpkg-dev lintian desktop-file-utils appstream xvfb xdotool >/dev/null
 
 fail() {
   echo "ci-package: $*" >&2

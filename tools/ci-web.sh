@@ -7,10 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 echo "== the game in a web page, in headless Chromium"
-if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq chromium >/dev/null
-fi
+scripts/install-deps.sh chromium >/dev/null
 for tool in node npm; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "ci-web: $tool is missing (the machine's own Node.js brings it)" >&2
