@@ -106,6 +106,10 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "toly: cannot draw into the window: %s\n", SDL_GetError());
       return false;
     }
+    // Every pixel is opaque: a plain scaled copy, without the blending SDL gives a texture with
+    // an alpha channel, which costs the software renderer a pass of its own on every present.
+    SDL_SetTextureBlendMode(graphics_texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(text_texture_, SDL_BLENDMODE_NONE);
     if (full_screen_) enter_full_screen_look();
     SDL_StartTextInput();
     present();
@@ -315,8 +319,12 @@ class SdlPlatform : public Platform {
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const SDL_Rect target = letterbox(width, height);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Only the bars beside or above the picture need the black; a picture that fills the window
+    // covers every pixel itself.
+    if (target.w != width || target.h != height) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture, nullptr, &target);
     SDL_RenderPresent(renderer_);
     shown_revision_ = screen.revision;
