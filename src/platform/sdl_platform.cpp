@@ -53,7 +53,10 @@ SDL_Rect window_geometry(bool full_screen, int display) {
 class SdlPlatform : public Platform {
  public:
   SdlPlatform(Machine& machine, const SdlOptions& options)
-      : machine_(machine), audio_(machine.player, options.audio), full_screen_(!options.window) {}
+      : machine_(machine),
+        audio_(machine.player, options.audio),
+        full_screen_(!options.window),
+        open_audio_at_start_(options.audio.open_at_start) {}
 
   ~SdlPlatform() override {
     audio_.close();
@@ -115,14 +118,19 @@ class SdlPlatform : public Platform {
     present();
     if (std::getenv("TOLY_TRACE_STARTUP")) trace_first_frame();
     if (const char* path = std::getenv("TOLY_TRACE_FRAMES")) frame_trace_ = std::fopen(path, "w");
-    // The speaker opens only now, so a slow or missing sound device never delays the window.
+    // The speaker opens only with the first note, so a slow or missing sound device never delays
+    // the window, and the quiet first screens cost no device.
     // The game has no use for the news of sound devices coming and going, which would only wake
     // it each time the speaker opens.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     const Uint32 quiet_event = SDL_RegisterEvents(1);
     if (quiet_event != static_cast<Uint32>(-1)) audio_.set_quiet_event(quiet_event);
-    audio_.open();
+    if (open_audio_at_start_) {
+      audio_.open();
+    } else {
+      audio_.open_on_first_note();
+    }
     return true;
   }
 
@@ -358,6 +366,7 @@ class SdlPlatform : public Platform {
   Machine& machine_;
   SdlAudio audio_;
   bool full_screen_;
+  bool open_audio_at_start_;
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

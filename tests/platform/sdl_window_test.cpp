@@ -3,6 +3,8 @@
 #ifdef TOLY_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +143,7 @@ TEST(SdlWaits, AKeyWaitSleepsUntilAnEventAndTheSpeakerClosesInTheSilence) {
   auto machine = std::make_unique<Machine>();
   SdlOptions options;
   options.window = true;
+  options.audio.open_at_start = true;
   const std::unique_ptr<Platform> platform = make_sdl_platform(*machine, options);
   ASSERT_TRUE(platform) << SDL_GetError();
   machine->platform = platform.get();
@@ -204,6 +207,53 @@ TEST(SdlWaits, AKeyWaitSleepsUntilAnEventAndTheSpeakerClosesInTheSilence) {
   EXPECT_EQ(thread_count(), threads_open);
   EXPECT_GE(held, 277u);
   EXPECT_LE(held, 277u + 7u);
+  platform->finish();
+}
+
+// The window starts with no speaker at all; the first note of the program opens it and keeps
+// the same time as a speaker that was always open, and sounds within 20 ms of being queued.
+TEST(SdlWaits, TheFirstNoteOpensTheSpeakerAndStartsOnTime) {
+  const EnvironmentSetting video("SDL_VIDEODRIVER", "offscreen");
+  const EnvironmentSetting audio("SDL_AUDIODRIVER", "dummy");
+  const std::size_t threads_before = thread_count();
+  auto machine = std::make_unique<Machine>();
+  std::atomic<bool> sounded{false};
+  std::atomic<Clock::rep> sounded_at{0};
+  SdlOptions options;
+  options.window = true;
+  options.audio.tap = [&](const std::int16_t* samples, std::size_t frames) {
+    if (sounded.load() || std::all_of(samples, samples + frames, [](auto v) { return v == 0; })) {
+      return;
+    }
+    sounded_at = Clock::now().time_since_epoch().count();
+    sounded = true;
+  };
+  const std::unique_ptr<Platform> platform = make_sdl_platform(*machine, options);
+  ASSERT_TRUE(platform) << SDL_GetError();
+  machine->platform = platform.get();
+  // A wait on the quiet first screen neither opens the speaker nor sleeps for long.
+  SDL_Event key{};
+  key.type = SDL_TEXTINPUT;
+  key.text.text[0] = 'g';
+  SDL_PushEvent(&key);
+  platform->wait_for_key();
+  EXPECT_EQ(thread_count(), threads_before) << "no speaker thread before the first note";
+
+  std::optional<std::uint64_t> first_start;
+  machine->player.set_start_listener([&first_start](std::uint64_t tick, const NoteElement&) {
+    if (!first_start) first_start = tick;
+  });
+  const Clock::time_point called = Clock::now();
+  run_tune_script(*machine, "T120 L8 N37 N44 N46");
+  const std::uint64_t held = machine->player.tick_count() - first_start.value_or(0);
+  machine->player.set_start_listener(nullptr);
+  ASSERT_TRUE(first_start.has_value());
+  EXPECT_GT(thread_count(), threads_before) << "the speaker's thread runs";
+  EXPECT_GE(held, 277u);
+  EXPECT_LE(held, 277u + 7u);
+  ASSERT_TRUE(sounded.load()) << "the first note never sounded";
+  const Clock::time_point heard{Clock::duration{sounded_at.load()}};
+  EXPECT_LT(std::chrono::duration<double>(heard - called).count(), 0.020);
   platform->finish();
 }
 
