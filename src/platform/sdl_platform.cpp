@@ -61,8 +61,7 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override {
     audio_.close();
     if (frame_trace_) std::fclose(frame_trace_);
-    if (graphics_texture_) SDL_DestroyTexture(graphics_texture_);
-    if (text_texture_) SDL_DestroyTexture(text_texture_);
+    if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -97,22 +96,19 @@ class SdlPlatform : public Platform {
       return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // One picture for both modes: the text screen's width, of which a graphics page takes the
+    // left part.
     if (renderer_) {
-      graphics_texture_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                            SCREEN_WIDTH, SCREEN_HEIGHT);
-      text_texture_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                            TEXT_PICTURE_WIDTH, SHOWN_PICTURE_HEIGHT);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   TEXT_PICTURE_WIDTH, SHOWN_PICTURE_HEIGHT);
     }
-    if (!graphics_texture_ || !text_texture_) {
+    if (!texture_) {
       std::fprintf(stderr, "toly: cannot draw into the window: %s\n", SDL_GetError());
       return false;
     }
     // Every pixel is opaque: a plain scaled copy, without the blending SDL gives a texture with
     // an alpha channel, which costs the software renderer a pass of its own on every present.
-    SDL_SetTextureBlendMode(graphics_texture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureBlendMode(text_texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     if (full_screen_) enter_full_screen_look();
     SDL_StartTextInput();
     present();
@@ -310,17 +306,17 @@ class SdlPlatform : public Platform {
   void present() {
     const Screen& screen = machine_.screen;
     const bool text = screen.mode == ScreenMode::TEXT_80X25;
-    SDL_Texture* texture = text ? text_texture_ : graphics_texture_;
+    const SDL_Rect source{0, 0, text ? TEXT_PICTURE_WIDTH : SCREEN_WIDTH, SHOWN_PICTURE_HEIGHT};
     const bool cursor = cursor_phase();
     const bool changed = page_switched() || screen.revision != shown_revision_;
     // An expose alone needs no new picture, only the old one again.
     if (changed || cursor != shown_cursor_) {
       void* pixels = nullptr;
       int pitch = 0;
-      if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+      if (SDL_LockTexture(texture_, &source, &pixels, &pitch) == 0) {
         draw_shown_picture(screen, machine_.keyboard, cursor, static_cast<std::uint8_t*>(pixels),
                            pitch, argb);
-        SDL_UnlockTexture(texture);
+        SDL_UnlockTexture(texture_);
       }
     }
     int width = 0;
@@ -333,7 +329,7 @@ class SdlPlatform : public Platform {
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
     }
-    SDL_RenderCopy(renderer_, texture, nullptr, &target);
+    SDL_RenderCopy(renderer_, texture_, &source, &target);
     SDL_RenderPresent(renderer_);
     shown_revision_ = screen.revision;
     shown_mode_ = screen.mode;
@@ -370,8 +366,7 @@ class SdlPlatform : public Platform {
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* graphics_texture_ = nullptr;
-  SDL_Texture* text_texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
   std::uint64_t shown_revision_ = ~std::uint64_t{0};
   ScreenMode shown_mode_ = ScreenMode::TEXT_80X25;
   int shown_page_ = -1;
