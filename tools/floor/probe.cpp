@@ -199,9 +199,11 @@ int main(int argc, char** argv) {
   const std::vector<char> before(image->data, image->data + bytes);
 
   const KeyCode enter = XKeysymToKeycode(display, XK_Return);
+  // The clock is read before the key leaves: read after, a descheduled probe could find the
+  // program already done.
+  const Clock::time_point pressed = Clock::now();
   XTestFakeKeyEvent(display, enter, True, 0);
   XFlush(display);
-  const Clock::time_point pressed = Clock::now();
   double key_ms = -1;
   for (int tick = 1; tick <= 3000; ++tick) {
     XShmGetImage(display, window, image, 0, 0, AllPlanes);
