@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "media/errors.hpp"
 #include "media/machine.hpp"
@@ -61,8 +63,6 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override {
     audio_.close();
     if (frame_trace_) std::fclose(frame_trace_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -71,7 +71,6 @@ class SdlPlatform : public Platform {
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   bool open() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels
     // Draw straight into the window's own framebuffer: no GL stack, a fast start, little memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -95,20 +94,12 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "toly: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    // One picture for both modes: the text screen's width, of which a graphics page takes the
-    // left part.
-    if (renderer_) {
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   TEXT_PICTURE_WIDTH, SHOWN_PICTURE_HEIGHT);
-    }
-    if (!texture_) {
+    // The picture goes straight into the window's own pixels, scaled by the game itself: SDL's
+    // software renderer would cost a texture and a slower scaled copy on every present.
+    if (!SDL_GetWindowSurface(window_)) {
       std::fprintf(stderr, "toly: cannot draw into the window: %s\n", SDL_GetError());
       return false;
     }
-    // Every pixel is opaque: a plain scaled copy, without the blending SDL gives a texture with
-    // an alpha channel, which costs the software renderer a pass of its own on every present.
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     if (full_screen_) enter_full_screen_look();
     SDL_StartTextInput();
     present();
@@ -306,31 +297,18 @@ class SdlPlatform : public Platform {
   void present() {
     const Screen& screen = machine_.screen;
     const bool text = screen.mode == ScreenMode::TEXT_80X25;
-    const SDL_Rect source{0, 0, text ? TEXT_PICTURE_WIDTH : SCREEN_WIDTH, SHOWN_PICTURE_HEIGHT};
+    const int source_width = text ? TEXT_PICTURE_WIDTH : SCREEN_WIDTH;
     const bool cursor = cursor_phase();
     const bool changed = page_switched() || screen.revision != shown_revision_;
     // An expose alone needs no new picture, only the old one again.
     if (changed || cursor != shown_cursor_) {
-      void* pixels = nullptr;
-      int pitch = 0;
-      if (SDL_LockTexture(texture_, &source, &pixels, &pitch) == 0) {
-        draw_shown_picture(screen, machine_.keyboard, cursor, static_cast<std::uint8_t*>(pixels),
-                           pitch, argb);
-        SDL_UnlockTexture(texture_);
-      }
+      draw_shown_picture(screen, machine_.keyboard, cursor,
+                         reinterpret_cast<std::uint8_t*>(picture_.data()),
+                         TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), argb);
     }
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect target = letterbox(width, height);
-    // Only the bars beside or above the picture need the black; a picture that fills the window
-    // covers every pixel itself.
-    if (target.w != width || target.h != height) {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-    }
-    SDL_RenderCopy(renderer_, texture_, &source, &target);
-    SDL_RenderPresent(renderer_);
+    // Taken anew each time: a change of the window's size replaces it.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface) show_picture(surface, source_width);
     shown_revision_ = screen.revision;
     shown_mode_ = screen.mode;
     shown_page_ = screen.visible_page;
@@ -338,6 +316,39 @@ class SdlPlatform : public Platform {
     force_present_ = false;
     last_present_ = SDL_GetTicks();
     if (changed) trace("frame");
+  }
+
+  void show_picture(SDL_Surface* surface, int source_width) {
+    const SDL_Rect target = letterbox(surface->w, surface->h);
+    // Only the bars beside or above the picture need the black; a picture that fills the window
+    // covers every pixel itself.
+    if (target.w != surface->w || target.h != surface->h) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    if (target.w > 0 && target.h > 0) {
+      const Uint32 format = surface->format->format;
+      if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+        scale_picture(
+            picture_.data(), TEXT_PICTURE_WIDTH, source_width, SHOWN_PICTURE_HEIGHT,
+            reinterpret_cast<std::uint32_t*>(pixels + target.y * surface->pitch) + target.x,
+            surface->pitch / 4, target.w, target.h);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      } else {
+        // Any other window format (a 16-bit display) goes through SDL's own conversion.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            picture_.data(), source_width, SHOWN_PICTURE_HEIGHT, 32,
+            TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+        if (source) {
+          SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+          SDL_Rect place = target;
+          SDL_BlitScaled(source, nullptr, surface, &place);
+          SDL_FreeSurface(source);
+        }
+      }
+    }
+    SDL_UpdateWindowSurface(window_);
   }
 
   // For measuring the start: the wall-clock instant of the first frame, to set against the
@@ -365,8 +376,10 @@ class SdlPlatform : public Platform {
   bool open_audio_at_start_;
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // What the screen shows, one 32-bit pixel each, at the text screen's width; a graphics page
+  // takes its left part.
+  std::vector<std::uint32_t> picture_ =
+      std::vector<std::uint32_t>(std::size_t{TEXT_PICTURE_WIDTH} * SHOWN_PICTURE_HEIGHT);
   std::uint64_t shown_revision_ = ~std::uint64_t{0};
   ScreenMode shown_mode_ = ScreenMode::TEXT_80X25;
   int shown_page_ = -1;
@@ -388,6 +401,36 @@ SDL_Rect letterbox(int width, int height) {
     w = height * 4 / 3;
   }
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+void scale_picture(const std::uint32_t* picture, int picture_stride, int width, int height,
+                   std::uint32_t* out, int out_stride, int out_width, int out_height) {
+  if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return;
+  // Nearest pixel centres in 16.16 fixed point, the way SDL's own scaled copy picks them, so the
+  // window shows the same pixels as with it.
+  const auto step_x = static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(width)} << 16) /
+                                                 std::uint32_t(out_width));
+  const auto step_y = static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(height)} << 16) /
+                                                 std::uint32_t(out_height));
+  std::vector<std::uint32_t> columns(static_cast<std::size_t>(out_width));
+  for (int x = 0; x < out_width; ++x) {
+    columns[static_cast<std::size_t>(x)] =
+        static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(x)} * step_x + step_x / 2) >> 16);
+  }
+  int previous = -1;
+  for (int y = 0; y < out_height; ++y) {
+    const auto source_y =
+        static_cast<int>((std::uint64_t{std::uint32_t(y)} * step_y + step_y / 2) >> 16);
+    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * out_stride;
+    if (source_y == previous) {
+      // Most rows repeat the one above: one copy instead of picking every pixel again.
+      std::memcpy(row, row - out_stride, static_cast<std::size_t>(out_width) * sizeof(*row));
+      continue;
+    }
+    const std::uint32_t* source = picture + static_cast<std::ptrdiff_t>(source_y) * picture_stride;
+    for (int x = 0; x < out_width; ++x) row[x] = source[columns[static_cast<std::size_t>(x)]];
+    previous = source_y;
+  }
 }
 
 std::optional<KeyPress> key_of(SDL_Keycode key) {

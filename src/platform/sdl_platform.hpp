@@ -31,6 +31,12 @@ std::unique_ptr<Platform> make_sdl_platform(Machine& machine, const SdlOptions& 
 // Where a 4:3 picture goes in an output of width x height: as large as fits, centred.
 SDL_Rect letterbox(int width, int height);
 
+// Scales a width x height picture (rows `picture_stride` pixels apart) to out_width x out_height
+// pixels at `out` (rows `out_stride` apart), each the nearest one, picked as SDL's scaled copy
+// picks them.
+void scale_picture(const std::uint32_t* picture, int picture_stride, int width, int height,
+                   std::uint32_t* out, int out_stride, int out_width, int out_height);
+
 // The key press of a key that gives no text (Enter, Escape, cursor and function keys, ...);
 // nothing for keys that arrive as text input (Space among them) or that the game never receives
 // (modifiers alone). Text input goes through characters_of (platform/game_keys.hpp).

@@ -103,6 +103,55 @@ TEST(SdlLetterbox, ThePictureIsTheLargestCentred4To3Rectangle) {
   }
 }
 
+// The window's own scaling picks, for every size the window may take (larger, smaller, odd), the
+// same source pixel as SDL's scaled copy, so the window shows what it showed with SDL's.
+TEST(SdlScale, TheScaledPictureIsSdlsNearestPixelCopy) {
+  struct Case {
+    int width, height, out_width, out_height;
+  };
+  const Case cases[] = {{640, 200, 960, 720},   {320, 200, 960, 720},  {320, 200, 1440, 1080},
+                        {640, 200, 1440, 1080}, {320, 200, 853, 640},  {640, 200, 100, 75},
+                        {320, 200, 1, 1},       {640, 200, 3413, 2560}};
+  for (const Case& c : cases) {
+    // Every source pixel tells where it came from; the stride is wider than the picture.
+    const int stride = 640;
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(stride) * 200, 0xFFFFFFFFu);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        picture[static_cast<std::size_t>(y * stride + x)] = static_cast<std::uint32_t>(y << 12 | x);
+      }
+    }
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), c.width, c.height, 32,
+                                                             stride * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* expected =
+        SDL_CreateRGBSurfaceWithFormat(0, c.out_width, c.out_height, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(source && expected) << SDL_GetError();
+    ASSERT_EQ(SDL_BlitScaled(source, nullptr, expected, nullptr), 0) << SDL_GetError();
+    const int out_stride = c.out_width + 3;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(out_stride) * c.out_height, 0xDEADu);
+    scale_picture(picture.data(), stride, c.width, c.height, out.data(), out_stride, c.out_width,
+                  c.out_height);
+    int wrong = 0;
+    for (int y = 0; y < c.out_height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch);
+      for (int x = 0; x < c.out_width; ++x) {
+        if ((out[static_cast<std::size_t>(y * out_stride + x)] & 0xFFFFFF) != (row[x] & 0xFFFFFF)) {
+          ++wrong;
+        }
+      }
+      // Nothing is written past the row's end.
+      for (int x = c.out_width; x < out_stride; ++x) {
+        if (out[static_cast<std::size_t>(y * out_stride + x)] != 0xDEADu) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.width << " x " << c.height << " to " << c.out_width << " x "
+                        << c.out_height;
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(source);
+  }
+}
+
 // Sets an environment variable for one test.
 class EnvironmentSetting {
  public:
