@@ -100,6 +100,8 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "toly: cannot draw into the window: %s\n", SDL_GetError());
       return false;
     }
+    picture_ = std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{TEXT_PICTURE_WIDTH} *
+                                                               SHOWN_PICTURE_HEIGHT);
     if (full_screen_) enter_full_screen_look();
     SDL_StartTextInput();
     present();
@@ -303,7 +305,7 @@ class SdlPlatform : public Platform {
     // An expose alone needs no new picture, only the old one again.
     if (changed || cursor != shown_cursor_) {
       draw_shown_picture(screen, machine_.keyboard, cursor,
-                         reinterpret_cast<std::uint8_t*>(picture_.data()),
+                         reinterpret_cast<std::uint8_t*>(picture_.get()),
                          TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), argb);
     }
     // Taken anew each time: a change of the window's size replaces it.
@@ -331,14 +333,14 @@ class SdlPlatform : public Platform {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
         scale_picture(
-            picture_.data(), TEXT_PICTURE_WIDTH, source_width, SHOWN_PICTURE_HEIGHT,
+            picture_.get(), TEXT_PICTURE_WIDTH, source_width, SHOWN_PICTURE_HEIGHT,
             reinterpret_cast<std::uint32_t*>(pixels + target.y * surface->pitch) + target.x,
             surface->pitch / 4, target.w, target.h);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
       } else {
         // Any other window format (a 16-bit display) goes through SDL's own conversion.
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            picture_.data(), source_width, SHOWN_PICTURE_HEIGHT, 32,
+            picture_.get(), source_width, SHOWN_PICTURE_HEIGHT, 32,
             TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
         if (source) {
           SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
@@ -377,9 +379,9 @@ class SdlPlatform : public Platform {
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
   // What the screen shows, one 32-bit pixel each, at the text screen's width; a graphics page
-  // takes its left part.
-  std::vector<std::uint32_t> picture_ =
-      std::vector<std::uint32_t>(std::size_t{TEXT_PICTURE_WIDTH} * SHOWN_PICTURE_HEIGHT);
+  // takes its left part. Made once the window is up, and never cleared: every present that
+  // shows it has drawn the whole part it shows.
+  std::unique_ptr<std::uint32_t[]> picture_;
   std::uint64_t shown_revision_ = ~std::uint64_t{0};
   ScreenMode shown_mode_ = ScreenMode::TEXT_80X25;
   int shown_page_ = -1;

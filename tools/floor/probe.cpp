@@ -5,6 +5,7 @@
 // its window (grabbed through shared memory every millisecond). Ends it with SIGTERM.
 // Usage: probe IDLE_SECONDS COMMAND [ARGUMENT...]
 // Prints one line: map_ms rss_kib pss_kib cpu_percent wakeups_per_second key_ms width height
+// and the minor page faults of the program when its window was mapped.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -77,6 +79,19 @@ std::pair<long, long> memory_of(pid_t pid) {
     if (key == "Pss:") pss = value;
   }
   return {rss, pss};
+}
+
+// Minor page faults so far: each costs a few microseconds on the way to the window.
+long faults_of(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i < 10 && fields >> field; ++i) {
+  }
+  long faults = -1;
+  fields >> faults;
+  return faults;
 }
 
 // CPU nanoseconds and context switches (voluntary and not) summed over the threads alive now.
@@ -144,6 +159,7 @@ int main(int argc, char** argv) {
   // The window: the first one mapped that carries the child's pid.
   Window window = 0;
   Clock::time_point mapped;
+  long faults = -1;
   while (window == 0) {
     while (XPending(display) > 0) {
       XEvent event;
@@ -152,6 +168,7 @@ int main(int argc, char** argv) {
           window_pid(display, event.xmap.window, pid_atom) == child) {
         mapped = Clock::now();
         window = event.xmap.window;
+        faults = faults_of(child);
       }
     }
     if (window != 0) break;
@@ -230,7 +247,7 @@ int main(int argc, char** argv) {
   }
   XCloseDisplay(display);
   if (key_ms < 0) fail("no pixel changed within 3 s of the key", 0);
-  std::printf("%.2f %ld %ld %.4f %.2f %.2f %d %d\n", milliseconds_between(started, mapped), rss, pss,
-              cpu_percent, wakeups, key_ms, width, height);
+  std::printf("%.2f %ld %ld %.4f %.2f %.2f %d %d %ld\n", milliseconds_between(started, mapped), rss,
+              pss, cpu_percent, wakeups, key_ms, width, height, faults);
   return 0;
 }
