@@ -221,7 +221,13 @@ int main(int argc, char** argv) {
   const Clock::time_point pressed = Clock::now();
   XTestFakeKeyEvent(display, enter, True, 0);
   XFlush(display);
+  // The grabs are a millisecond apart, starting at a phase that differs from run to run, so that
+  // the medians of several runs do not all land on whole milliseconds.
+  const auto phase = std::chrono::microseconds(
+      std::chrono::duration_cast<std::chrono::microseconds>(started.time_since_epoch()).count() %
+      1000);
   double key_ms = -1;
+  std::this_thread::sleep_until(pressed + phase);
   for (int tick = 1; tick <= 3000; ++tick) {
     XShmGetImage(display, window, image, 0, 0, AllPlanes);
     const Clock::time_point grabbed = Clock::now();
@@ -229,7 +235,7 @@ int main(int argc, char** argv) {
       key_ms = milliseconds_between(pressed, grabbed);
       break;
     }
-    std::this_thread::sleep_until(pressed + std::chrono::milliseconds(tick));
+    std::this_thread::sleep_until(pressed + phase + std::chrono::milliseconds(tick));
   }
   XTestFakeKeyEvent(display, enter, False, 0);
   XSync(display, False);
