@@ -4,7 +4,8 @@
 # wait, repainted on a key). Under Xvfb, with SDL's dummy audio for both, it starts them in turn,
 # the floor then the game, and measures each start with tools/floor/probe.cpp: exec to the
 # window mapped, RSS and PSS a second later, CPU and wake-ups of all threads standing still (the
-# game on its first intro screen), and a key press (XTest) to the first changed pixel. Prints
+# game on its first intro screen), a key press (XTest) to the first changed pixel, and the page
+# faults the program took on its way to the window. Prints
 # every run, then the medians, ranges and ratios, and the machine's load while it ran.
 # Usage: tools/vs-floor.sh [path/to/toly] [--runs N] [--seconds S] [--display :N]
 #   --runs N       measured starts of each (default 7), after one start of each not counted
@@ -69,8 +70,8 @@ load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== the floor and the game, $runs starts each, in turn (after one start of each not counted)"
 measure floor "$tools/floor" >/dev/null
 measure game "$binary" "${game_arguments[@]}" >/dev/null
-printf '%-6s %4s %9s %9s %9s %8s %9s %9s\n' "" run "window ms" "RSS KiB" "PSS KiB" "CPU %" \
-  "wakes/s" "key ms"
+printf '%-6s %4s %9s %9s %9s %8s %9s %9s %7s\n' "" run "window ms" "RSS KiB" "PSS KiB" "CPU %" \
+  "wakes/s" "key ms" "faults"
 for run in $(seq 1 "$runs"); do
   for name in floor game; do
     if [ "$name" = floor ]; then
@@ -79,9 +80,9 @@ for run in $(seq 1 "$runs"); do
       line="$(measure game "$binary" "${game_arguments[@]}")"
     fi
     echo "$line" >>"$work/$name.runs"
-    read -r window rss pss cpu wakes key width height <<<"$line"
-    printf '%-6s %4s %9s %9s %9s %8s %9s %9s  (%sx%s)\n' "$name" "$run" "$window" "$rss" "$pss" \
-      "$cpu" "$wakes" "$key" "$width" "$height"
+    read -r window rss pss cpu wakes key width height faults <<<"$line"
+    printf '%-6s %4s %9s %9s %9s %8s %9s %9s %7s  (%sx%s)\n' "$name" "$run" "$window" "$rss" \
+      "$pss" "$cpu" "$wakes" "$key" "$faults" "$width" "$height"
   done
 done
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -113,6 +114,7 @@ row "PSS after 1 s, KiB" 3 difference
 row "idle CPU, % of a core" 4 ratio
 row "wake-ups per second" 5 ratio
 row "key -> pixel, ms" 6 ratio
+row "page faults to window" 9 ratio
 echo
 echo "load (1, 5, 15 min) before: $load_before, after: $load_after, on $(nproc) cores"
 for name in floor game; do
