@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The game's window against the floor, the least an SDL2 window can be (tools/floor/floor.cpp: a
-# window of the game's size with the same software renderer, cleared, shown, asleep in the event
-# wait, repainted on a key). Under Xvfb, with SDL's dummy audio for both, it starts them in turn,
-# the floor then the game, and measures each start with tools/floor/probe.cpp: exec to the
-# window mapped, RSS and PSS a second later, CPU and wake-ups of all threads standing still (the
-# game on its first intro screen), a key press (XTest) to the first changed pixel, and the page
-# faults the program took on its way to the window. Prints
-# every run, then the medians, ranges and ratios, and the machine's load while it ran.
+# window of the game's size drawn in software with no GL, like the game's, cleared, shown, asleep
+# in the event wait, repainted on a key). Under Xvfb, with SDL's dummy audio for both, it starts
+# them in turn, the floor then the game, and measures each start with tools/floor/probe.cpp: exec
+# to the window mapped, RSS and PSS a second later, CPU and wake-ups of all threads standing
+# still (the game on its first intro screen), a key press (XTest) to the first changed pixel,
+# and the page faults the program took on its way to the window. Prints every run, then the
+# medians, ranges and ratios, and the machine's load while it ran.
 # Usage: tools/vs-floor.sh [path/to/toly] [--runs N] [--seconds S] [--display :N]
 #   --runs N       measured starts of each (default 7), after one start of each not counted
 #   --seconds S    how long each stands still for the CPU and wake-ups (default 10)

@@ -1,6 +1,6 @@
-// The least an SDL2 window can be, to measure the game against: a window of the game's size with
-// the same software renderer, cleared and shown, then asleep in the event wait; every key paints
-// it in another colour. It ends on a close or a SIGTERM.
+// The least an SDL2 window can be, to measure the game against: a window of the game's size drawn
+// by SDL's software renderer (no GL, as the game draws), cleared and shown, then asleep in the
+// event wait; every key paints it in another colour. It ends on a close or a SIGTERM.
 #include <SDL.h>
 
 int main(int, char**) {
