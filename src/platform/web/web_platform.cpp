@@ -27,6 +27,7 @@ EM_JS(void, web_sound, (double tick, double hertz, int duration), { tolyPage.sou
 EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), { tolyPage.show(pixels, width, height, cursor); });
 EM_JS(void, web_wait, (int milliseconds, int frame, int keys_wake), { Asyncify.handleSleep(function (wakeUp) { tolyPage.wait(milliseconds, frame, keys_wake, wakeUp); }); });
 EM_JS(void, web_key_wait, (int waiting), { tolyPage.keyWait(waiting); });
+EM_JS(void, web_say, (const char* text, int length), { tolyPage.say(UTF8ToString(text, length)); });
 EM_JS(int, web_hundredths_since_midnight, (), { var d = new Date(); return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10); });
 EM_JS(void, web_wait_for_restart, (int status), { Asyncify.handleSleep(function (wakeUp) { tolyPage.ended(status, wakeUp); }); });
 // clang-format on
@@ -135,6 +136,11 @@ class WebPlatform : public Platform {
     } while (web_milliseconds() - last_step_ < MIN_STEP_MS);
     last_step_ = web_milliseconds();
     poll();
+  }
+
+  // The browser's own speech synthesis says it; the game's timing never waits for it.
+  void say(std::string_view text) override {
+    web_say(text.data(), static_cast<int>(text.size()));
   }
 
   std::uint32_t hundredths_since_midnight() override {
