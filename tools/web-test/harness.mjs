@@ -88,3 +88,19 @@ export function readWav(file) {
 
 // The frequency the speaker really sounds for a note: 1193180 Hz divided by a whole number.
 export const speakerHertz = (frequency) => 1193180 / Math.floor(1193180 / frequency);
+
+// Resolves once the game waits for a key with every typed key taken and more than `since` key
+// waits passed: what it shows and says then is what the headless driver has at its idle point.
+export async function waitForKeyWait(page, since, timeout = 10000) {
+  await page.waitForFunction((count) => {
+    const t = window.tolyPage.test;
+    return t.waitingForKey && t.keysQueued() === 0 && t.keyWaits > count;
+  }, since, { timeout, polling: 10 });
+}
+
+// Presses `key` and waits until the game waits for the next one.
+export async function press(page, key, timeout = 10000) {
+  const before = await page.evaluate(() => window.tolyPage.test.keyWaits);
+  await page.keyboard.press(key);
+  await waitForKeyWait(page, before, timeout);
+}
