@@ -260,6 +260,7 @@ var tolyPage = (function () {
   function say(text) {
     var speech = synthesis();
     if (!speechOn || speech === null) return;
+    if (voice === null) chooseVoice();  // some browsers fill the list without telling
     speech.cancel();
     var said = new window.SpeechSynthesisUtterance(text);
     if (voice !== null) said.voice = voice;
@@ -337,6 +338,8 @@ var tolyPage = (function () {
     chooseVoice();
     if (typeof window.speechSynthesis.addEventListener === 'function') {
       window.speechSynthesis.addEventListener('voiceschanged', chooseVoice);
+    } else {
+      window.speechSynthesis.onvoiceschanged = chooseVoice;
     }
   }
   fullScreenButton.addEventListener('click', function () {

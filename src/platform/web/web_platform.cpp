@@ -139,9 +139,7 @@ class WebPlatform : public Platform {
   }
 
   // The browser's own speech synthesis says it; the game's timing never waits for it.
-  void say(std::string_view text) override {
-    web_say(text.data(), static_cast<int>(text.size()));
-  }
+  void say(std::string_view text) override { web_say(text.data(), static_cast<int>(text.size())); }
 
   std::uint32_t hundredths_since_midnight() override {
     return static_cast<std::uint32_t>(web_hundredths_since_midnight());
