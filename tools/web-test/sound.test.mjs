@@ -106,15 +106,19 @@ test('the page\'s notes are as loud as the window\'s, from the lowest note to th
   assert.equal(tones.length, 15);
   // Each note without its fades.
   const margin = SAMPLE_RATE / 200;
+  let worst = 0;
   for (const tone of tones) {
     const from = sampleOfTick(tone.tick) + margin;
     const to = sampleOfTick(tone.tick + tone.duration) - margin;
     const difference = decibels(rms(onPage, from, to) / rms(native.samples, from, to));
     assert.ok(Math.abs(difference) < 0.5, `${tone.frequency} Hz: the page is ${difference} dB off`);
+    if (Math.abs(difference) > Math.abs(worst)) worst = difference;
   }
   const end = sampleOfTick(native.elements.at(-1).tick + native.elements.at(-1).duration);
   const whole = decibels(rms(onPage, 0, end) / rms(native.samples, 0, end));
   assert.ok(Math.abs(whole) < 0.5, `the whole tune is ${whole} dB off`);
+  console.log(`page against window: ${whole.toFixed(3)} dB over the tune, ` +
+              `${worst.toFixed(3)} dB at the note furthest off`);
 });
 
 test('a legato run keeps its full level through every join of its notes', async () => {
@@ -132,6 +136,8 @@ test('a legato run keeps its full level through every join of its notes', async 
     const here = peak(onPage, i);
     if (here < lowest) [lowest, at] = [here, i];
   }
+  console.log(`legato run: the lowest millisecond peaks at ${(lowest / level).toFixed(3)} of ` +
+              'the tune\'s RMS level');
   assert.ok(lowest > 0.9 * level,
             `the level falls to ${(lowest / level).toFixed(2)} of the tune's at ${at / SAMPLE_RATE} s`);
 });
@@ -147,6 +153,8 @@ test('the sound button glides to silence and back instead of stepping', async ()
   const muted = Math.ceil(sampleOfSecond(mute) / block) * block;
   const unmuted = Math.ceil(sampleOfSecond(unmute) / block) * block;
   const ms = SAMPLE_RATE / 1000;
+  console.log(`sound button: ${(peak(onPage, muted) / level).toFixed(3)} of the level in the ` +
+              `millisecond after muting, ${(peak(onPage, unmuted) / level).toFixed(3)} after unmuting`);
   assert.ok(peak(onPage, muted - ms) > 0.99 * level, 'full level before the button');
   assert.ok(peak(onPage, muted) > 0.5 * level, 'still over half the level a millisecond on');
   assert.ok(peak(onPage, muted + 40 * ms, 10 * ms) < 0.01 * level, 'silent after 40 ms');
@@ -171,6 +179,8 @@ test('a game that ends during a note fades out within a few milliseconds, and th
   assert.ok(last > ended && last < ended + sampleOfSecond(0.01),
             `the sound ends ${(last - ended) / SAMPLE_RATE} s after the game`);
   const fading = peak(onPage, last - 24, 25);
+  console.log(`end of a game: silent ${((last - ended) / SAMPLE_RATE * 1000).toFixed(1)} ms ` +
+              `later, its last half millisecond peaking at ${(fading / level).toFixed(3)} of the note`);
   assert.ok(fading < 0.15 * level,
             `the last half millisecond peaks at ${(fading / level).toFixed(2)} of the note's level`);
   assert.ok(peak(onPage, sampleOfSecond(again + 0.01)) > 0.99 * level, 'the next game is heard');
