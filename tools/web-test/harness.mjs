@@ -60,9 +60,9 @@ export function launchBrowser() {
 // is a normal end for a test that only looks at what happened before.
 export function runDriver(cwd, args) {
   try {
-    execFileSync(BINARY, ['--headless', ...args], { cwd, stdio: ['ignore', 'ignore', 'inherit'] });
+    execFileSync(BINARY, ['--headless', ...args], { cwd, stdio: 'pipe' });
   } catch (error) {
-    assert.equal(error.status, 3, `toly ${args.join(' ')} ended with ${error.status}`);
+    assert.equal(error.status, 3, `toly ${args.join(' ')} ended with ${error.status}: ${error.stderr}`);
   }
 }
 

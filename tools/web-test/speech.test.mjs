@@ -164,6 +164,7 @@ test('the page says what the headless driver says, in order, in a local English 
     assert.ok(event.rate < 1 && event.pitch > 1, `a voice for children: ${JSON.stringify(event)}`);
   }
   assert.deepEqual(problems, []);
+  console.log(`the page said ${said.length} texts, from "${said[0].text}" to "${said.at(-1).text}"`);
   await page.context().close();
 });
 
