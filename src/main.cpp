@@ -12,6 +12,7 @@
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
 #include "platform/headless_platform.hpp"
+#include "platform/key_script.hpp"
 #ifdef TOLY_HAVE_SDL
 #include "platform/sdl_platform.hpp"
 #endif

@@ -6,6 +6,7 @@
 
 #include "media/machine.hpp"
 #include "platform/headless_platform.hpp"
+#include "platform/key_script.hpp"
 #include "support/headless_run.hpp"
 
 namespace toly {
