@@ -30,7 +30,7 @@ constexpr const char* USAGE =
     "  --script FILE     the key script of a headless run\n"
     "  --audio-log FILE  headless: one line per tone or rest as it starts\n"
     "  --wav FILE        headless: what the speaker would play, as a WAV file\n"
-    "  --play TUNE...    play tune-command strings and exit\n"
+    "  --play TUNE...    play tune-command strings and exit (after --, a tune may start with -)\n"
     "  --help            show this help\n"
     "  --version         show the version\n";
 
@@ -53,8 +53,14 @@ struct Options {
 
 Options read_options(int argc, char** argv) {
   Options options;
+  bool only_tunes = false;  // after "--"
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
+    // After --play, a word that is no option is a tune; after "--" every word is.
+    if (only_tunes || (options.play && !argument.starts_with('-'))) {
+      options.tunes.push_back(argument);
+      continue;
+    }
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) usage_error(argument + " needs a value");
       return argv[++i];
@@ -87,7 +93,8 @@ Options read_options(int argc, char** argv) {
       options.wav_path = value();
     } else if (argument == "--play") {
       options.play = true;
-      for (++i; i < argc; ++i) options.tunes.emplace_back(argv[i]);
+    } else if (argument == "--") {
+      only_tunes = true;
     } else {
       usage_error("unknown option " + argument);
     }
@@ -97,6 +104,7 @@ Options read_options(int argc, char** argv) {
     usage_error("--script, --audio-log and --wav go with --headless");
   }
   if (options.play && !options.script_path.empty()) usage_error("--play takes no --script");
+  if (!options.play && !options.tunes.empty()) usage_error("tunes go after --play");
   return options;
 }
 

@@ -63,21 +63,42 @@ bool parse_clock(std::string_view text, std::uint32_t& hundredths) {
   return true;
 }
 
+// The line without the white space before its first word.
+std::string_view trimmed(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && is_space(line[at])) ++at;
+  return line.substr(at);
+}
+
+// The command without its comment: a "#" at the start or after white space ends it.
+std::string_view without_comment(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '#' && (at == 0 || is_space(text[at - 1]))) return text.substr(0, at);
+  }
+  return text;
+}
+
+// A line that holds no command: blank, or a comment alone.
+bool holds_no_command(std::string_view line) {
+  return is_blank(without_comment(trimmed(line)));
+}
+
 ScriptCommand parse_line(std::string_view line, int number) {
   ScriptCommand command;
   command.line = number;
-  const std::vector<std::string_view> words = words_of(line);
-  const std::string_view verb = words.front();  // the line is not blank
-  if (verb == "type" && line.substr(0, 4) == "type") {
-    // Every character after "type " is a key, white space included.
-    if (line.size() > 4 && line[4] != ' ') bad_line(number, "unknown command " + quoted(verb));
+  const std::string_view text = trimmed(line);
+  if (text.substr(0, 4) == "type" && (text.size() == 4 || is_space(text[4]))) {
+    // Every character after "type " is a key, white space and "#" included.
+    if (text.size() > 4 && text[4] != ' ') bad_line(number, "type takes the keys after one blank");
     command.kind = ScriptCommand::Kind::KEYS;
-    const std::string_view text = line.size() > 5 ? line.substr(5) : std::string_view();
-    command.keys.reserve(text.size());
-    for (const char c : text)
+    const std::string_view keys = text.size() > 5 ? text.substr(5) : std::string_view();
+    command.keys.reserve(keys.size());
+    for (const char c : keys)
       command.keys.push_back(KeyPress::ordinary(static_cast<std::uint8_t>(c)));
     return command;
   }
+  const std::vector<std::string_view> words = words_of(without_comment(text));
+  const std::string_view verb = words.front();  // the line holds a command
   if (verb == "key") {
     command.kind = ScriptCommand::Kind::KEYS;
     if (words.size() < 2) bad_line(number, "key needs at least one key name");
@@ -173,7 +194,7 @@ class CommandLines {
       if (!read_line(line)) return false;
       number = number_;
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty() || line.front() == '#' || is_blank(line)) continue;
+      if (holds_no_command(line)) continue;
       return true;
     }
   }
