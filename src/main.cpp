@@ -1,6 +1,9 @@
 // TOL'Y starts here. This file only reads the command line (options for parents and tests; with
 // none the game runs full-screen), picks the backend and runs the program. The program itself
 // begins in app/start_program.cpp.
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +16,7 @@
 #include "media/tune_script.hpp"
 #include "platform/headless_platform.hpp"
 #include "platform/key_script.hpp"
+#include "platform/output_file.hpp"
 #ifdef TOLY_HAVE_SDL
 #include "platform/sdl_platform.hpp"
 #endif
@@ -115,9 +119,21 @@ void run_play_command(toly::Machine& machine, const std::vector<std::string>& tu
   machine.platform->wait_until([&machine] { return machine.player.idle(); });
 }
 
+// A standard stream closed by the caller would be the number of the next file opened, and
+// messages or a --audio-log /dev/stdout would then land in the script or a recording.
+void open_closed_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // The lowest free number: this one, since those below it are open.
+      if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) std::exit(2);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_closed_standard_streams();
   const Options options = read_options(argc, argv);
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
@@ -130,9 +146,12 @@ int main(int argc, char** argv) {
       script = options.script_path.empty()
                    ? std::make_unique<toly::CommandList>(std::vector<toly::ScriptCommand>{})
                    : toly::open_script_file(options.script_path);
-      auto backend = std::make_unique<toly::HeadlessPlatform>(
-          machine, std::move(script),
-          toly::HeadlessOptions{options.audio_log_path, options.wav_path});
+      toly::HeadlessOptions headless_options{options.audio_log_path, options.wav_path};
+      // Before any output is opened: none may destroy the script or another output.
+      toly::check_outputs_apart({{"--script", options.script_path}}, headless_options.recordings(),
+                                script->pictures());
+      auto backend = std::make_unique<toly::HeadlessPlatform>(machine, std::move(script),
+                                                              std::move(headless_options));
       headless = backend.get();
       platform = std::move(backend);
     } catch (const toly::ScriptError& error) {

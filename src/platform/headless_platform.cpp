@@ -24,7 +24,10 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
                                    HeadlessOptions options)
     : machine_(machine), script_(std::move(script)), options_(std::move(options)) {
   if (!options_.audio_log_path.empty()) {
-    audio_log_.open(options_.audio_log_path, std::ios::out | std::ios::trunc);
+    audio_log_file_ = std::make_unique<OutputFile>(options_.audio_log_path);
+    if (!audio_log_file_->write_path().empty()) {
+      audio_log_.open(audio_log_file_->write_path(), std::ios::out | std::ios::trunc);
+    }
     if (!audio_log_) throw ScriptError("cannot write " + options_.audio_log_path);
     machine_.player.set_start_listener([this](std::uint64_t tick, const NoteElement& element) {
       const bool tone = element.kind == NoteElement::Kind::TONE;
@@ -35,8 +38,9 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
     });
   }
   if (!options_.wav_path.empty()) {
+    wav_file_ = std::make_unique<OutputFile>(options_.wav_path);
     wav_ = std::make_unique<WavWriter>();
-    if (!wav_->open(options_.wav_path, SAMPLE_RATE)) {
+    if (wav_file_->write_path().empty() || !wav_->open(wav_file_->write_path(), SAMPLE_RATE)) {
       throw ScriptError("cannot write " + options_.wav_path);
     }
     wav_renderer_ = std::make_unique<ToneRenderer>();
@@ -224,13 +228,17 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
   const bool text = screen.mode == ScreenMode::TEXT_80X25 && !command.page;
   const GraphicsPage& page = command.page ? screen.pages[*command.page] : screen.shown();
   const std::string& path = *command.path;
+  OutputFile file(path);
   bool written = false;
-  if (command.kind == ScriptCommand::Kind::SHOT) {
-    written =
-        text ? write_rgb_png(path, TEXT_COLUMNS * 8, TEXT_ROWS * 8, text_rgb(screen.text))
-             : write_rgb_png(path, SCREEN_WIDTH, SCREEN_HEIGHT, page_rgb(page, screen.palette));
+  if (file.write_path().empty()) {
+    // No temporary file in the picture's folder.
+  } else if (command.kind == ScriptCommand::Kind::SHOT) {
+    written = text ? write_rgb_png(file.write_path(), TEXT_COLUMNS * 8, TEXT_ROWS * 8,
+                                   text_rgb(screen.text))
+                   : write_rgb_png(file.write_path(), SCREEN_WIDTH, SCREEN_HEIGHT,
+                                   page_rgb(page, screen.palette));
   } else {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(file.write_path(), std::ios::binary | std::ios::trunc);
     if (text) {
       for (const TextCell& cell : screen.text)
         out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
@@ -241,7 +249,7 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
     out.close();
     written = !out.fail();
   }
-  if (!written) {
+  if (!written || !file.commit()) {
     fail("script line " + std::to_string(command.line) + ": cannot write " + quoted(path, 200));
   }
 }
@@ -252,14 +260,14 @@ void HeadlessPlatform::finish() {
   bool log_written = true;
   if (audio_log_.is_open()) {
     audio_log_.close();
-    log_written = !audio_log_failed_ && !audio_log_.fail();
+    log_written = !audio_log_failed_ && !audio_log_.fail() && audio_log_file_->commit();
   }
   bool wav_written = true;
   if (wav_) {
     wav_renderer_->finish(wav_samples_);
     wav_written = wav_->write(wav_samples_.data(), wav_samples_.size());
     wav_samples_.clear();
-    wav_written = wav_->close() && wav_written;
+    wav_written = wav_->close() && wav_written && wav_file_->commit();
   }
   if (failed_) return;  // already said
   if (!log_written)

@@ -12,6 +12,7 @@
 #include "media/tone_synth.hpp"
 #include "media/wav_writer.hpp"
 #include "platform/key_script.hpp"
+#include "platform/output_file.hpp"
 
 namespace toly {
 
@@ -26,6 +27,12 @@ struct HeadlessOptions {
   // For checks of the driver itself: time passes one tick at a time, the player and the speaker
   // stepped tick by tick. Every result is the same as with the usual jumps, only slower.
   bool tick_by_tick = false;
+
+  // Every recording the run writes, each apart from the script and from the others; a new
+  // recording joins this list.
+  std::vector<RunFile> recordings() const {
+    return {{"--audio-log", audio_log_path}, {"--wav", wav_path}};
+  }
 };
 
 class HeadlessPlatform : public Platform {
@@ -70,11 +77,13 @@ class HeadlessPlatform : public Platform {
   std::uint64_t clock_base_tick_ = 0;
   bool clock_frozen_ = false;
   std::uint32_t frozen_value_ = 0;
+  std::unique_ptr<OutputFile> audio_log_file_;
   std::ofstream audio_log_;
   bool audio_log_failed_ = false;
   // Only with --wav: renders the speaker on the virtual clock (and then clocks the player), and
   // streams the samples to the file as they are made.
   std::unique_ptr<ToneRenderer> wav_renderer_;
+  std::unique_ptr<OutputFile> wav_file_;
   std::unique_ptr<WavWriter> wav_;
   std::vector<std::int16_t> wav_samples_;
   bool finished_ = false;

@@ -243,8 +243,10 @@ std::vector<ScriptCommand> parse_lines(std::istream& in, const std::string& name
 // A checked script file, read again as the run needs its commands.
 class ScriptFile : public ScriptSource {
  public:
-  ScriptFile(std::ifstream in, std::string path)
-      : in_(std::move(in)), path_(std::move(path)), lines_(in_, path_) {}
+  ScriptFile(std::ifstream in, std::string path, const std::vector<ScriptCommand>& pictures)
+      : in_(std::move(in)), path_(std::move(path)), lines_(in_, path_) {
+    for (const ScriptCommand& picture : pictures) note_picture(picture);
+  }
 
   std::optional<ScriptCommand> next() override {
     if (!lines_.next(line_, number_)) {
@@ -287,17 +289,21 @@ std::unique_ptr<ScriptSource> open_script_file(const std::string& path) {
     if (in.bad()) throw ScriptError("cannot read " + path);
     return std::make_unique<CommandList>(std::move(commands));
   }
+  std::vector<ScriptCommand> pictures;
   {
     CommandLines lines(in, path);
     std::string line;
     int number = 0;
-    while (lines.next(line, number)) parse_line(line, number);
+    while (lines.next(line, number)) {
+      ScriptCommand command = parse_line(line, number);
+      if (command.path) pictures.push_back(std::move(command));
+    }
   }
   if (in.bad()) throw ScriptError("cannot read " + path);
   in.clear();
   in.seekg(0);
   if (!in) throw ScriptError("cannot read " + path);
-  return std::make_unique<ScriptFile>(std::move(in), path);
+  return std::make_unique<ScriptFile>(std::move(in), path, pictures);
 }
 
 }  // namespace toly

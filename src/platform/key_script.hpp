@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "media/keyboard.hpp"
+#include "platform/output_file.hpp"
 
 namespace toly {
 
@@ -49,12 +50,27 @@ class ScriptSource {
   virtual ~ScriptSource() = default;
   // The next command, or nothing at the end of the script.
   virtual std::optional<ScriptCommand> next() = 0;
+  // The files the script's dump and shot commands write, known before the run starts.
+  const std::vector<RunFile>& pictures() const { return pictures_; }
+
+ protected:
+  void note_picture(const ScriptCommand& command) {
+    if (!command.path) return;
+    pictures_.push_back({"script line " + std::to_string(command.line) +
+                             (command.kind == ScriptCommand::Kind::SHOT ? ": shot" : ": dump"),
+                         *command.path});
+  }
+
+ private:
+  std::vector<RunFile> pictures_;
 };
 
 // Commands already read, handed out in order.
 class CommandList : public ScriptSource {
  public:
-  explicit CommandList(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+  explicit CommandList(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {
+    for (const ScriptCommand& command : commands_) note_picture(command);
+  }
   std::optional<ScriptCommand> next() override;
 
  private:

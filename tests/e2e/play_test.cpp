@@ -13,6 +13,7 @@
 #include "media/tune_script.hpp"
 #include "media/wav_writer.hpp"
 #include "support/headless_run.hpp"
+#include "support/wav_file.hpp"
 
 namespace toly {
 namespace {

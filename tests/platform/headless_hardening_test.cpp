@@ -16,6 +16,7 @@
 #include "platform/headless_platform.hpp"
 #include "platform/key_script.hpp"
 #include "support/headless_run.hpp"
+#include "support/wav_file.hpp"
 
 namespace toly {
 namespace {
