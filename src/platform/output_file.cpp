@@ -89,9 +89,11 @@ Identity identity_of(const std::string& path) {
     identity.keeps_nothing = S_ISCHR(status.st_mode);
     return identity;
   }
+  // Absolute first: a relative name with no existing folder in it stays relative otherwise.
   std::error_code error;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-  if (error) resolved = std::filesystem::absolute(path, error).lexically_normal();
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+  if (error) resolved = absolute.lexically_normal();
   identity.name = resolved.string();
   return identity;
 }
