@@ -59,6 +59,7 @@ bool WavWriter::open(const std::string& path, std::uint32_t sample_rate) {
 
 bool WavWriter::write(const std::int16_t* samples, std::size_t count) {
   if (!file_ || failed_ || count > MAX_SAMPLES - samples_) return false;
+  if (count == 0) return true;  // a recording of no time at all
   std::vector<unsigned char> bytes;
   bytes.reserve(count * 2);
   for (std::size_t i = 0; i < count; ++i) put_u16(bytes, static_cast<std::uint16_t>(samples[i]));
