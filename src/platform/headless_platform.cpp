@@ -25,9 +25,9 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
     : machine_(machine), script_(std::move(script)), options_(std::move(options)) {
   if (!options_.audio_log_path.empty()) {
     audio_log_file_ = std::make_unique<OutputFile>(options_.audio_log_path);
-    if (!audio_log_file_->write_path().empty()) {
-      audio_log_.open(audio_log_file_->write_path(), std::ios::out | std::ios::trunc);
-    }
+    if (audio_log_file_->write_path().empty())
+      throw ScriptError("cannot write " + options_.audio_log_path);
+    audio_log_.open(audio_log_file_->write_path(), std::ios::out | std::ios::trunc);
     if (!audio_log_) throw ScriptError("cannot write " + options_.audio_log_path);
     machine_.player.set_start_listener([this](std::uint64_t tick, const NoteElement& element) {
       const bool tone = element.kind == NoteElement::Kind::TONE;
@@ -36,6 +36,13 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
       // Seen by the clock once the player is done with this tick.
       if (!audio_log_) audio_log_failed_ = true;
     });
+  }
+  if (!options_.speech_log_path.empty()) {
+    speech_log_file_ = std::make_unique<OutputFile>(options_.speech_log_path);
+    if (speech_log_file_->write_path().empty())
+      throw ScriptError("cannot write " + options_.speech_log_path);
+    speech_log_.open(speech_log_file_->write_path(), std::ios::out | std::ios::trunc);
+    if (!speech_log_) throw ScriptError("cannot write " + options_.speech_log_path);
   }
   if (!options_.wav_path.empty()) {
     wav_file_ = std::make_unique<OutputFile>(options_.wav_path);
@@ -193,6 +200,12 @@ std::uint32_t HeadlessPlatform::hundredths_since_midnight() {
                                     HUNDREDTHS_PER_DAY);
 }
 
+void HeadlessPlatform::say(std::string_view text) {
+  if (!speech_log_.is_open()) return;
+  speech_log_ << now_ << ' ' << text << '\n';
+  if (!speech_log_) fail("cannot write " + options_.speech_log_path);
+}
+
 void HeadlessPlatform::execute(const ScriptCommand& command) {
   switch (command.kind) {
     case ScriptCommand::Kind::KEYS:
@@ -262,6 +275,11 @@ void HeadlessPlatform::finish() {
     audio_log_.close();
     log_written = !audio_log_failed_ && !audio_log_.fail() && audio_log_file_->commit();
   }
+  bool speech_log_written = true;
+  if (speech_log_.is_open()) {
+    speech_log_.close();
+    speech_log_written = !speech_log_.fail() && speech_log_file_->commit();
+  }
   bool wav_written = true;
   if (wav_) {
     wav_renderer_->finish(wav_samples_);
@@ -272,8 +290,11 @@ void HeadlessPlatform::finish() {
   if (failed_) return;  // already said
   if (!log_written)
     std::fprintf(stderr, "toly: cannot write %s\n", options_.audio_log_path.c_str());
+  if (!speech_log_written) {
+    std::fprintf(stderr, "toly: cannot write %s\n", options_.speech_log_path.c_str());
+  }
   if (!wav_written) std::fprintf(stderr, "toly: cannot write %s\n", options_.wav_path.c_str());
-  if (!log_written || !wav_written) throw ProgramEnd{2};
+  if (!log_written || !speech_log_written || !wav_written) throw ProgramEnd{2};
 }
 
 }  // namespace toly

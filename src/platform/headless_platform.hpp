@@ -27,11 +27,14 @@ struct HeadlessOptions {
   // For checks of the driver itself: time passes one tick at a time, the player and the speaker
   // stepped tick by tick. Every result is the same as with the usual jumps, only slower.
   bool tick_by_tick = false;
+  // One line per request to speak: the tick at which it was asked for, a blank, the text.
+  std::string speech_log_path = {};
 
   // Every recording the run writes, each apart from the script and from the others; a new
   // recording joins this list.
   std::vector<RunFile> recordings() const {
-    return {{"--audio-log", audio_log_path}, {"--wav", wav_path}};
+    return {
+        {"--audio-log", audio_log_path}, {"--wav", wav_path}, {"--speech-log", speech_log_path}};
   }
 };
 
@@ -50,6 +53,7 @@ class HeadlessPlatform : public Platform {
   void wait_until(const std::function<bool()>& done) override;
   void pause(std::uint32_t ticks) override;
   std::uint32_t hundredths_since_midnight() override;
+  void say(std::string_view text) override;
   void finish() override;
 
   std::uint64_t now() const { return now_; }
@@ -80,6 +84,8 @@ class HeadlessPlatform : public Platform {
   std::unique_ptr<OutputFile> audio_log_file_;
   std::ofstream audio_log_;
   bool audio_log_failed_ = false;
+  std::unique_ptr<OutputFile> speech_log_file_;
+  std::ofstream speech_log_;
   // Only with --wav: renders the speaker on the virtual clock (and then clocks the player), and
   // streams the samples to the file as they are made.
   std::unique_ptr<ToneRenderer> wav_renderer_;
