@@ -83,6 +83,8 @@ bool holds_no_command(std::string_view line) {
   return is_blank(without_comment(trimmed(line)));
 }
 
+// One branch per command. A new command is a Kind in key_script.hpp, a branch here that reads its
+// words, and a case in HeadlessPlatform::execute.
 ScriptCommand parse_line(std::string_view line, int number) {
   ScriptCommand command;
   command.line = number;
