@@ -20,7 +20,7 @@ namespace {
 
 enum class Target { SMALL_LETTER, CAPITAL_LETTER, PICTURE };
 
-struct LetterMatchVariant {
+struct VariantLayout {
   Target target;
   bool capitals_in_boxes;
   int box_height;
@@ -29,8 +29,8 @@ struct LetterMatchVariant {
   std::array<std::string_view, 3> first_captions;
 };
 
-// Indexed by selection - 3.
-constexpr std::array<LetterMatchVariant, 4> LETTER_MATCH_VARIANTS = {{
+// In the order of LetterMatchVariant.
+constexpr std::array<VariantLayout, 4> LETTER_MATCH_VARIANTS = {{
     {Target::SMALL_LETTER,
      true,
      90,
@@ -86,7 +86,7 @@ void choose_letters(ProgramState& state) {
   state.target_letter = letters[static_cast<std::size_t>(truncate_to_integer(box) - 1)];
 }
 
-void set_up_puzzle(ProgramState& state, const LetterMatchVariant& variant) {
+void set_up_puzzle(ProgramState& state, const VariantLayout& variant) {
   Screen& screen = state.machine.screen;
   clear_screen(screen);
   if (state.solved_count == 0) make_cursor_image(state, variant.box_height);
@@ -137,9 +137,8 @@ float letter_under_cursor(const ProgramState& state) {
 
 }  // namespace
 
-void run_letter_match(ProgramState& state) {
-  const LetterMatchVariant& variant =
-      LETTER_MATCH_VARIANTS[static_cast<std::size_t>(round_to_integer(state.selection) - 3)];
+void run_letter_match(ProgramState& state, LetterMatchVariant which) {
+  const VariantLayout& variant = LETTER_MATCH_VARIANTS[static_cast<std::size_t>(which)];
   state.solved_count = 0;
   state.captions.hide_caption = 1;
   set_up_puzzle(state, variant);
