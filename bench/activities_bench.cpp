@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 using toly::KeyPress;
 using toly::ProgramState;
 
-constexpr KeyPress ESCAPE = KeyPress{27, 0};
+constexpr KeyPress ESCAPE = KeyPress{toly::ESCAPE_KEY, 0};
 
 struct Answer {
   KeyPress key;
@@ -183,7 +183,7 @@ void LetterMatchPraise(benchmark::State& bench) {
       const auto box = static_cast<std::size_t>(state.box_x / 113);
       if (state.choice_letters[box] != state.target_letter) return Answer{character(' ')};
       *handed = true;
-      return Answer{character(13), true};
+      return Answer{character(toly::ENTER_KEY), true};
     };
   };
   run_timed(bench, static_cast<float>(bench.range(0)), make_chooser, Measure::RESPONSE);

@@ -12,10 +12,6 @@
 namespace toly {
 namespace {
 
-constexpr char ENTER = 13;
-constexpr char ESCAPE = 27;
-constexpr char SPACE = 32;
-
 // The box cursor's walk, taken from the table: it starts on the first row's box, steps down a
 // column by the distance between neighbouring rows and, past the lowest, goes to the first row's
 // height in the next column; past the last column it goes back to the first row's column.
@@ -148,14 +144,14 @@ void dispatch_selection(ProgramState& state) {
 void run_menu(ProgramState& state) {
   for (;;) {
     const std::string key = read_key(state.machine);
-    if (key.size() == 1 && key[0] == ENTER) {
+    if (key.size() == 1 && key[0] == ENTER_KEY) {
       dispatch_selection(state);
       // The menu is drawn anew; `selection` keeps its value until a whole pass has run.
       draw_menu(state);
       continue;
     }
-    if (key.size() == 1 && key[0] == SPACE) move_box_cursor(state);
-    if (key.size() == 1 && key[0] == ESCAPE) {
+    if (key.size() == 1 && key[0] == SPACE_KEY) move_box_cursor(state);
+    if (key.size() == 1 && key[0] == ESCAPE_KEY) {
       ask_quit(state);
       draw_menu(state);
       continue;
