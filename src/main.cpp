@@ -13,7 +13,7 @@
 #include "media/tune_script.hpp"
 #include "platform/headless_platform.hpp"
 #ifdef TOLY_HAVE_SDL
-#include "platform/sdl_platform.hpp"
+#include "platform/window.hpp"
 #endif
 
 namespace {
