@@ -93,8 +93,8 @@ float selection_at(float box_x, float box_y) {
 }
 
 void say_item_under_cursor(ProgramState& state) {
-  const float selection = selection_at(state.box_x, state.box_y);
-  if (selection != 0) say(state, menu_item_name(selection));
+  const MenuItem* item = menu_item_of(selection_at(state.box_x, state.box_y));
+  if (item != nullptr) say(state, item->spoken);
 }
 
 }  // namespace
