@@ -18,7 +18,7 @@
 #include "platform/key_script.hpp"
 #include "platform/output_file.hpp"
 #ifdef TOLY_HAVE_SDL
-#include "platform/sdl_platform.hpp"
+#include "platform/window.hpp"
 #endif
 
 namespace {
