@@ -32,10 +32,12 @@ constexpr KeyPress extended_key(int scan_code) {
   return KeyPress{0, static_cast<std::uint8_t>(scan_code)};
 }
 
-inline constexpr std::array<NamedKey, 25> NAMED_KEYS = {{
+inline constexpr std::array<NamedKey, 26> NAMED_KEYS = {{
     {"enter", character_key(ENTER_KEY), "Return", "Keypad Enter", "Enter"},
     {"esc", character_key(ESCAPE_KEY), "Escape", "", "Escape"},
     {"space", character_key(SPACE_KEY), "", "", ""},  // typed text in both
+    // A script's "#" after white space starts a comment, so the key has a name too.
+    {"hash", character_key('#'), "", "", ""},
     {"tab", character_key(TAB_KEY), "Tab", "", "Tab"},
     {"backspace", character_key(BACKSPACE_KEY), "Backspace", "", "Backspace"},
     {"up", extended_key(scan::UP), "Up", "", "ArrowUp"},
