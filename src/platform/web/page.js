@@ -66,9 +66,11 @@ var tolyPage = (function () {
     if (stop <= from) return null;  // long past: the page was held up
     var ramp = Math.min(RAMP_SECONDS, (stop - from) / 2);
     var voice = this.voice;
-    var quantum = 128 / this.context.sampleRate;
+    // The note before can still be carried on while its fade-out lies beyond the block of 128
+    // samples that the audio clock is rendering.
+    var block = 128 / this.context.sampleRate;
     if (voice !== null && Math.abs(voice.stop - from) < 1e-6 &&
-        voice.stop - voice.ramp > this.context.currentTime + quantum) {
+        voice.stop - voice.ramp > this.context.currentTime + block) {
       // Take back the fade-out of the note before (the only event at or after its ramp's middle).
       voice.envelope.gain.cancelScheduledValues(voice.stop - voice.ramp / 2);
       voice.oscillator.frequency.setValueAtTime(hertz, from);
@@ -88,7 +90,6 @@ var tolyPage = (function () {
     var envelope = this.context.createGain();
     var bus = this.bus;
     oscillator.setPeriodicWave(this.wave);
-    oscillator.frequency.value = hertz;
     oscillator.frequency.setValueAtTime(hertz, from);
     envelope.gain.value = 0;
     envelope.gain.setValueAtTime(0, from);
@@ -173,7 +174,6 @@ var tolyPage = (function () {
     volume: function () { return speaker ? speaker.level : null; },
     // The page's own speaker, for rendering its notes in an offline audio context.
     Speaker: Speaker,
-    VOLUME: VOLUME,
     keysQueued: function () { return keys.length; }
   };
 
