@@ -262,7 +262,17 @@ var tolyPage = (function () {
     }
   }
 
+  // A module that cannot start (its file cut short or cut off, a browser without WebAssembly)
+  // ends in an error or a rejected promise before it is ready.
+  function onLoadError(reason) {
+    if (test.moduleReady) return;
+    showFailure('The game could not be started: its program toly.wasm did not load whole.',
+                'Check the connection and reload the page.', reason);
+  }
+
   window.addEventListener('keydown', onKeyDown, true);
+  window.addEventListener('unhandledrejection', function (event) { onLoadError(event.reason); });
+  window.addEventListener('error', function (event) { onLoadError(event.message); });
   window.addEventListener('pointerdown', startAudio, true);
   canvas.addEventListener('dblclick', toggleFullScreen);
   muteButton.addEventListener('click', function () {
@@ -292,10 +302,7 @@ var tolyPage = (function () {
   // Emscripten's hooks: the module reads them from here when toly.js starts.
   window.Module = {
     onRuntimeInitialized: function () { test.moduleReady = true; },
-    onAbort: function (reason) {
-      showFailure('The game could not be started: its program toly.wasm did not load whole.',
-                  'Check the connection and reload the page.', reason);
-    }
+    onAbort: onLoadError
   };
 
   return {
