@@ -2,7 +2,11 @@
 // page and run on the virtual clock (the intro, the title, the menu, KEY CHASE with a wrong and a
 // right letter and the jet, the quit question) must show the same screens, pixel for pixel, and
 // schedule the same tunes, tick for tick. Also: no console error, no request beyond the page's
-// three files, the keys' default actions, the buttons, and the ending page with its start-again.
+// files, the keys' default actions, a held key counted once, the buttons, and the ending page
+// with its start-again. On a phone upright and on its side the same game is played by the
+// on-screen keyboard alone, with nothing over the picture. Keys pressed before the game has
+// loaded are acted on; a game that cannot load says so on the page; once opened, the page plays
+// offline, and a new build's cache replaces the old.
 //
 // Environment: TOLY_WEB_DIR (the built page, build/web), TOLY_WEB_CHECK_DIR (the folder with
 // check.html and toly_check.js, the waits that the title and menu do not reach), TOLY_BINARY (the
@@ -28,6 +32,7 @@ const PAGE_FOLDER = '/games/toly/';
 const PAGE_FILES = ['', 'page.js', 'toly.js', 'toly.wasm'];
 const PAGE_EXTRAS = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
 const CHECK_FOLDER = '/check/';
+const OTHER_HOST = 'toly.test';
 
 // The game's 16 standard colours: the palette the title, the menu and the quit box show.
 const STANDARD_COLOURS = [
@@ -354,7 +359,9 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
-    args: ['--no-sandbox', '--mute-audio'],
+    // toly.test is this machine under another name: a site on plain http that is not this
+    // machine is no secure context, and browsers give it no service worker.
+    args: ['--no-sandbox', '--mute-audio', `--host-resolver-rules=MAP ${OTHER_HOST} 127.0.0.1`],
   });
 });
 
@@ -651,7 +658,7 @@ async function playByTaps(viewport, label) {
   assertShowsDump(await readCanvas(page), expected.menu, `${label} menu`);
   await tap(page, 'Space');
   const tapToShown = await page.evaluate(() =>
-    window.tolyPage.test.lastShownAt - window.tolyPage.test.screenKeyPressedAt);
+    window.tolyPage.test.lastShownAt - window.tolyPage.test.screenKeyTouchedAt);
   assertShowsDump(await readCanvas(page), expected.menuMoved, `${label} menu, cursor moved`);
   for (const name of ['Space', 'Space', 'Space', 'Enter']) await tap(page, name);
   assertShowsDump(await readCanvas(page), expected.chase, `${label} KEY CHASE`);
@@ -683,13 +690,14 @@ test('on a touch screen the on-screen keyboard plays the game, upright and on it
   ]);
   for (const [label, figures] of [['390 x 844', portrait], ['844 x 390', landscape]]) {
     console.log(`${label}: first canvas frame ${figures.firstFrame.toFixed(0)} ms after ` +
-                `navigation, on-screen Space to the new picture ${figures.tapToShown.toFixed(1)} ms`);
+                `navigation, on-screen Space touched to the new picture on the canvas ` +
+                `${figures.tapToShown.toFixed(1)} ms`);
   }
 });
 
-test('keys pressed before the game has loaded are kept and acted on', { timeout: 60000 },
-     async () => {
-  const context = await browser.newContext({ serviceWorkers: 'block' });
+test('keys pressed before the game has loaded are kept and acted on, on a site with no service worker',
+     { timeout: 60000 }, async () => {
+  const context = await browser.newContext();
   const page = await context.newPage();
   const problems = collectProblems(page);
   let release;
@@ -698,8 +706,9 @@ test('keys pressed before the game has loaded are kept and acted on', { timeout:
     await held;
     await route.continue();
   });
-  await page.goto(pageUrl(), { waitUntil: 'commit' });
+  await page.goto(pageUrl().replace('127.0.0.1', OTHER_HOST), { waitUntil: 'commit' });
   await page.waitForFunction(() => window.tolyPage !== undefined, null, { timeout: 10000 });
+  assert.equal(await page.evaluate(() => window.isSecureContext), false, 'not a secure context');
   // Shift is none of the game's keys: it must not reach the game as the letters of its name.
   await page.keyboard.press('Shift');
   await page.keyboard.press('Enter');
@@ -713,6 +722,9 @@ test('keys pressed before the game has loaded are kept and acted on', { timeout:
   // Both Enters are taken: the intro screens and the title go by, up to the menu.
   await waitForKeyWait(page, 0, 40000);
   assertShowsDump(await readCanvas(page), expected.menu, 'menu after the early keys');
+  assert.equal(await page.evaluate(async () => navigator.serviceWorker === undefined ||
+                                               (await navigator.serviceWorker.getRegistrations())
+                                                 .length === 0), true, 'no service worker');
   assert.deepEqual(problems, []);
   await context.close();
 });

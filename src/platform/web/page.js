@@ -67,8 +67,9 @@ var tolyPage = (function () {
     cursorShown: false,
     ended: null,
     moduleReady: false,
-    // When each on-screen key was last pressed, by the page's clock in milliseconds.
-    screenKeyPressedAt: null,
+    // When an on-screen key was last touched, and when a picture was last handed to the canvas,
+    // by the page's clock in milliseconds.
+    screenKeyTouchedAt: null,
     lastShownAt: null,
     // For each picture shown, the animation frame after which it is painted.
     paints: [],
@@ -187,11 +188,11 @@ var tolyPage = (function () {
     }
     // A tap must not take the focus from the page, or the hardware Enter would press the
     // button again.
-    button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
-    button.addEventListener('click', function () {
-      test.screenKeyPressedAt = performance.now();
-      sendKey(key);
+    button.addEventListener('pointerdown', function (event) {
+      event.preventDefault();
+      test.screenKeyTouchedAt = event.timeStamp;
     });
+    button.addEventListener('click', function () { sendKey(key); });
     return button;
   }
 
