@@ -93,7 +93,7 @@ var tolyPage = (function () {
   // The audio context may only start from a user's gesture: the first key or click.
   function startAudio() {
     if (audio !== null) {
-      if (audio.state === 'suspended') audio.resume();
+      if (audio.state === 'suspended') audio.resume().catch(function () {});
       return;
     }
     var Context = window.AudioContext || window.webkitAudioContext;
@@ -111,7 +111,7 @@ var tolyPage = (function () {
 
   function toggleFullScreen() {
     if (document.fullscreenElement) {
-      document.exitFullscreen();
+      document.exitFullscreen().catch(function () {});
     } else if (document.documentElement.requestFullscreen) {
       document.documentElement.requestFullscreen().catch(function () {});
     }
@@ -273,7 +273,9 @@ var tolyPage = (function () {
 
   window.addEventListener('keydown', onKeyDown, true);
   window.addEventListener('unhandledrejection', function (event) { onLoadError(event.reason); });
-  window.addEventListener('error', function (event) { onLoadError(event.message); });
+  window.addEventListener('error', function (event) {
+    if (/toly\.js$/.test(event.filename || '')) onLoadError(event.message);
+  });
   window.addEventListener('pointerdown', startAudio, true);
   canvas.addEventListener('dblclick', toggleFullScreen);
   muteButton.addEventListener('click', function () {
