@@ -130,8 +130,10 @@ class WebPlatform : public Platform {
     do {
       web_wait(FRAME_FALLBACK_MS, 1, 0);
     } while (web_milliseconds() - last_step_ < MIN_STEP_MS);
-    last_step_ = web_milliseconds();
     poll();
+    // Counted from the moment the game goes on to draw, so that nothing done after it (gathering
+    // the keys) shortens the time the next step is shown.
+    last_step_ = web_milliseconds();
   }
 
   std::uint32_t hundredths_since_midnight() override {
