@@ -19,6 +19,7 @@
 #include "media/draw_script.hpp"
 #include "media/screen.hpp"
 #include "platform/png_writer.hpp"
+#include "support/test_folder.hpp"
 
 namespace toly {
 namespace {
@@ -49,22 +50,15 @@ Picture read_png(const std::filesystem::path& path) {
 
 class PictureToolTest : public ::testing::Test {
  protected:
-  PictureToolTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("toly-picture-tools-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  ~PictureToolTest() override { std::filesystem::remove_all(folder_); }
+  PictureToolTest() : folder_(temporary_.path()) {}
 
   static int run(const std::string& command) {
     const int raw = std::system((command + " 2>/dev/null").c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
-  std::filesystem::path folder_;
+  testing::TestFolder temporary_{"picture-tools"};
+  const std::filesystem::path& folder_;
 };
 
 // A path in single quotes for the shell, and a blank after it.
