@@ -32,7 +32,7 @@ xdotool key space
 sleep 0.5
 xdotool key Return                           # "  down - UP "
 sleep 0.5
-for step in 1 2 3; do
+for _ in 1 2 3; do
   xdotool key space
   sleep 0.5
 done

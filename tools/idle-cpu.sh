@@ -58,7 +58,7 @@ export DISPLAY="$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # CPU time of every thread in nanoseconds, and the number of times the threads went to sleep or
 # were switched out, summed over the threads alive now.
 sample() {
-  local pid="$1" cpu=0 switches=0 task value
+  local pid="$1" cpu=0 switches=0 task value threads
   for task in /proc/"$pid"/task/*; do
     read -r value _ <"$task/schedstat" || continue
     cpu=$((cpu + value))
@@ -68,7 +68,8 @@ sample() {
       esac
     done <"$task/status"
   done
-  echo "$cpu $switches $(ls /proc/"$pid"/task | wc -l)"
+  threads=(/proc/"$pid"/task/*)
+  echo "$cpu $switches ${#threads[@]}"
 }
 
 results=()
