@@ -22,25 +22,29 @@ constexpr const char* USAGE =
     "Usage: toly [OPTIONS] [--play TUNE...]\n"
     "TOL'Y, an alphabet game for young children.\n"
     "\n"
-    "  --window          start in a window instead of full screen (Alt+Enter toggles)\n"
-    "  --mute            no sound\n"
-    "  --volume N        sound volume, 0 to 100\n"
-    "  --headless        no window and no sound device: a virtual clock and a key script\n"
-    "  --script FILE     the key script of a headless run\n"
-    "  --audio-log FILE  headless: one line per tone or rest as it starts\n"
-    "  --wav FILE        headless: what the speaker would play, as a WAV file\n"
-    "  --play TUNE...    play tune-command strings and exit\n"
-    "  --help            show this help\n"
-    "  --version         show the version\n";
+    "  --window           start in a window instead of full screen (Alt+Enter toggles)\n"
+    "  --mute             no sound\n"
+    "  --volume N         sound volume, 0 to 100\n"
+    "  --no-speech        say nothing aloud\n"
+    "  --headless         no window and no sound device: a virtual clock and a key script\n"
+    "  --script FILE      the key script of a headless run\n"
+    "  --audio-log FILE   headless: one line per tone or rest as it starts\n"
+    "  --wav FILE         headless: what the speaker would play, as a WAV file\n"
+    "  --speech-log FILE  headless: one line per thing said aloud, with its tick\n"
+    "  --play TUNE...     play tune-command strings and exit\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n";
 
 struct Options {
   bool window = false;
   bool mute = false;
   int volume = 60;
+  bool speech = true;
   bool headless = false;
   std::string script_path;
   std::string audio_log_path;
   std::string wav_path;
+  std::string speech_log_path;
   bool play = false;
   std::vector<std::string> tunes;
 };
@@ -76,6 +80,8 @@ Options read_options(int argc, char** argv) {
         usage_error("--volume takes a number from 0 to 100");
       }
       options.volume = static_cast<int>(volume);
+    } else if (argument == "--no-speech") {
+      options.speech = false;
     } else if (argument == "--headless") {
       options.headless = true;
     } else if (argument == "--script") {
@@ -84,6 +90,8 @@ Options read_options(int argc, char** argv) {
       options.audio_log_path = value();
     } else if (argument == "--wav") {
       options.wav_path = value();
+    } else if (argument == "--speech-log") {
+      options.speech_log_path = value();
     } else if (argument == "--play") {
       options.play = true;
       for (++i; i < argc; ++i) options.tunes.emplace_back(argv[i]);
@@ -92,8 +100,8 @@ Options read_options(int argc, char** argv) {
     }
   }
   if (!options.headless && (!options.script_path.empty() || !options.audio_log_path.empty() ||
-                            !options.wav_path.empty())) {
-    usage_error("--script, --audio-log and --wav go with --headless");
+                            !options.wav_path.empty() || !options.speech_log_path.empty())) {
+    usage_error("--script, --audio-log, --wav and --speech-log go with --headless");
   }
   if (options.play && !options.script_path.empty()) usage_error("--play takes no --script");
   return options;
@@ -112,6 +120,7 @@ int main(int argc, char** argv) {
   const Options options = read_options(argc, argv);
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
+  state->speech = options.speech;
 
   std::unique_ptr<toly::Platform> platform;
   toly::HeadlessPlatform* headless = nullptr;
@@ -123,7 +132,9 @@ int main(int argc, char** argv) {
                    : toly::open_script_file(options.script_path);
       auto backend = std::make_unique<toly::HeadlessPlatform>(
           machine, std::move(script),
-          toly::HeadlessOptions{options.audio_log_path, options.wav_path});
+          toly::HeadlessOptions{.audio_log_path = options.audio_log_path,
+                                .wav_path = options.wav_path,
+                                .speech_log_path = options.speech_log_path});
       headless = backend.get();
       platform = std::move(backend);
     } catch (const toly::ScriptError& error) {
@@ -134,6 +145,7 @@ int main(int argc, char** argv) {
 #ifdef TOLY_HAVE_SDL
     toly::SdlOptions sdl_options;
     sdl_options.window = options.window;
+    sdl_options.speech = options.speech;
     sdl_options.audio.mute = options.mute;
     sdl_options.audio.volume = options.volume;
     platform = toly::make_sdl_platform(machine, sdl_options);

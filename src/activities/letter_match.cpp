@@ -8,6 +8,7 @@
 #include "activities/activities.hpp"
 #include "activities/answer_tunes.hpp"
 #include "activities/answers.hpp"
+#include "activities/speech_table.hpp"
 #include "art/glyphs.hpp"
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
@@ -86,6 +87,12 @@ void choose_letters(ProgramState& state) {
   state.target_letter = letters[static_cast<std::size_t>(truncate_to_integer(box) - 1)];
 }
 
+// What a puzzle asks aloud: the letter in the boxes' case, or the first letter of the picture.
+std::string_view puzzle_sentence(const LetterMatchVariant& variant) {
+  if (variant.target == Target::PICTURE) return speech::MATCH_PICTURE;
+  return variant.capitals_in_boxes ? speech::MATCH_FIND_BIG : speech::MATCH_FIND_SMALL;
+}
+
 void set_up_puzzle(ProgramState& state, const LetterMatchVariant& variant) {
   Screen& screen = state.machine.screen;
   clear_screen(screen);
@@ -118,6 +125,7 @@ void set_up_puzzle(ProgramState& state, const LetterMatchVariant& variant) {
     run_draw_script(screen, variant.pen_of[box]);
     draw_letter(screen, variant.capitals_in_boxes, state.choice_letters[box]);
   }
+  say(state, puzzle_sentence(variant), state.target_letter);
 }
 
 void step_cursor(ProgramState& state) {
@@ -156,10 +164,12 @@ void run_letter_match(ProgramState& state) {
         ++state.solved_count;
         set_up_puzzle(state, variant);
       } else {
+        say(state, speech::TRY_AGAIN);
         play_retry_tune(state);
       }
     } else if (key == character_from_code(SPACE_KEY)) {
       step_cursor(state);
+      say(state, speech::MATCH_BOX, letter_under_cursor(state));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "activities/activities.hpp"
 #include "activities/answer_tunes.hpp"
 #include "activities/answers.hpp"
+#include "activities/speech_table.hpp"
 #include "art/glyphs.hpp"
 #include "media/draw_script.hpp"
 #include "media/keyboard.hpp"
@@ -51,6 +52,7 @@ void praise(ProgramState& state, float letter) {
   set_colour(screen, 13);
   print_at(screen, 3, 8, MESSAGE_BLANKS);
   print_at(screen, 23, 8, "***** THAT'S RIGHT ! ***** ");
+  say(state, speech::MISSING_RIGHT, letter);
   play_right_answer_tune(state);
 }
 
@@ -61,6 +63,7 @@ void run_missing_letter(ProgramState& state) {
   for (;;) {
     set_up_puzzle(state);
     ask(screen);
+    say(state, speech::MISSING_PUZZLE, state.first_letter);
     for (;;) {
       state.key_number = static_cast<float>(key_code_of(wait_key(state.machine)));
       if (state.key_number == ESCAPE_KEY) return;

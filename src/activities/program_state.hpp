@@ -33,6 +33,8 @@ struct ProgramState {
   float first_letter = 0;
   float missing_letter = 0;
   float key_number = 0;
+  // Off: nothing is said aloud in this run (the command line's --no-speech).
+  bool speech = true;
   // The credit line under "by" on the title screen (at most 14 characters).
   const char* credit_line = "THE TOL'Y TEAM";
 };

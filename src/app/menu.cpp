@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "activities/activities.hpp"
+#include "activities/speech_table.hpp"
 #include "app/quit.hpp"
 #include "media/keyboard.hpp"
 #include "media/numbers.hpp"
@@ -28,6 +29,11 @@ float selection_at(float box_x, float box_y) {
     }
   }
   return 0;
+}
+
+void say_item_under_cursor(ProgramState& state) {
+  const float selection = selection_at(state.box_x, state.box_y);
+  if (selection != 0) say(state, menu_item_name(selection));
 }
 
 }  // namespace
@@ -89,18 +95,24 @@ void dispatch_selection(ProgramState& state) {
 }
 
 void run_menu(ProgramState& state) {
+  say_item_under_cursor(state);
   for (;;) {
     const std::string key = read_key(state.machine);
     if (key.size() == 1 && key[0] == ENTER) {
       dispatch_selection(state);
       // The menu is drawn anew; `selection` keeps its value until a whole pass has run.
       draw_menu(state);
+      say_item_under_cursor(state);
       continue;
     }
-    if (key.size() == 1 && key[0] == SPACE) move_box_cursor(state);
+    if (key.size() == 1 && key[0] == SPACE) {
+      move_box_cursor(state);
+      say_item_under_cursor(state);
+    }
     if (key.size() == 1 && key[0] == ESCAPE) {
       ask_quit(state);
       draw_menu(state);
+      say_item_under_cursor(state);
       continue;
     }
     state.selection = selection_at(state.box_x, state.box_y);

@@ -304,6 +304,10 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
       if (!audio_log_) audio_log_failed_ = true;
     });
   }
+  if (!options_.speech_log_path.empty()) {
+    speech_log_.open(options_.speech_log_path, std::ios::out | std::ios::trunc);
+    if (!speech_log_) throw ScriptError("cannot write " + options_.speech_log_path);
+  }
   if (!options_.wav_path.empty()) {
     wav_ = std::make_unique<WavWriter>();
     if (!wav_->open(options_.wav_path, SAMPLE_RATE)) {
@@ -459,6 +463,12 @@ std::uint32_t HeadlessPlatform::hundredths_since_midnight() {
                                     HUNDREDTHS_PER_DAY);
 }
 
+void HeadlessPlatform::say(std::string_view text) {
+  if (!speech_log_.is_open()) return;
+  speech_log_ << now_ << ' ' << text << '\n';
+  if (!speech_log_) fail("cannot write " + options_.speech_log_path);
+}
+
 void HeadlessPlatform::execute(const ScriptCommand& command) {
   switch (command.kind) {
     case ScriptCommand::Kind::KEYS:
@@ -524,6 +534,11 @@ void HeadlessPlatform::finish() {
     audio_log_.close();
     log_written = !audio_log_failed_ && !audio_log_.fail();
   }
+  bool speech_log_written = true;
+  if (speech_log_.is_open()) {
+    speech_log_.close();
+    speech_log_written = !speech_log_.fail();
+  }
   bool wav_written = true;
   if (wav_) {
     wav_renderer_->finish(wav_samples_);
@@ -534,8 +549,11 @@ void HeadlessPlatform::finish() {
   if (failed_) return;  // already said
   if (!log_written)
     std::fprintf(stderr, "toly: cannot write %s\n", options_.audio_log_path.c_str());
+  if (!speech_log_written) {
+    std::fprintf(stderr, "toly: cannot write %s\n", options_.speech_log_path.c_str());
+  }
   if (!wav_written) std::fprintf(stderr, "toly: cannot write %s\n", options_.wav_path.c_str());
-  if (!log_written || !wav_written) throw ProgramEnd{2};
+  if (!log_written || !speech_log_written || !wav_written) throw ProgramEnd{2};
 }
 
 }  // namespace toly

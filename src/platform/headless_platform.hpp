@@ -93,6 +93,8 @@ struct HeadlessOptions {
   // For checks of the driver itself: time passes one tick at a time, the player and the speaker
   // stepped tick by tick. Every result is the same as with the usual jumps, only slower.
   bool tick_by_tick = false;
+  // One line per request to speak: the tick at which it was asked for, a blank, the text.
+  std::string speech_log_path = {};
 };
 
 class HeadlessPlatform : public Platform {
@@ -110,6 +112,7 @@ class HeadlessPlatform : public Platform {
   void wait_until(const std::function<bool()>& done) override;
   void pause(std::uint32_t ticks) override;
   std::uint32_t hundredths_since_midnight() override;
+  void say(std::string_view text) override;
   void finish() override;
 
   std::uint64_t now() const { return now_; }
@@ -139,6 +142,7 @@ class HeadlessPlatform : public Platform {
   std::uint32_t frozen_value_ = 0;
   std::ofstream audio_log_;
   bool audio_log_failed_ = false;
+  std::ofstream speech_log_;
   // Only with --wav: renders the speaker on the virtual clock (and then clocks the player), and
   // streams the samples to the file as they are made.
   std::unique_ptr<ToneRenderer> wav_renderer_;

@@ -21,6 +21,7 @@ struct Machine;
 
 struct SdlOptions {
   bool window = false;  // start in a window instead of full screen
+  bool speech = true;   // off: --no-speech, nothing is said in this run
   AudioOptions audio;
 };
 
