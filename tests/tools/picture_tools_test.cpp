@@ -151,7 +151,10 @@ TEST_F(PictureToolTest, TheXpmIconShowsTheSamePixelsAsThe32PixelPng) {
   for (int n = 1; n <= colours; ++n) {
     const std::string& entry = strings[static_cast<std::size_t>(n)];
     const std::string value = entry.substr(entry.rfind(' ') + 1);
-    keys[entry[0]] = value == "None" ? 0 : (std::stoul(value.substr(1), nullptr, 16) << 8) | 255;
+    keys[entry[0]] =
+        value == "None"
+            ? 0
+            : (static_cast<std::uint32_t>(std::stoul(value.substr(1), nullptr, 16)) << 8) | 255;
   }
   for (int y = 0; y < height; ++y) {
     const std::string& row = strings[static_cast<std::size_t>(1 + colours + y)];
