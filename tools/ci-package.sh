@@ -7,7 +7,7 @@
 # Usage: tools/ci-package.sh   (as root: it installs what it needs and the package itself)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-display=":95"
+display="${TOLY_DISPLAY:-:95}"
 
 scripts/install-deps.sh deb lintian devscripts desktop-file-utils appstream xvfb xdotool >/dev/null
 
