@@ -10,14 +10,14 @@
 # Usage: tools/vs-floor.sh [path/to/toly] [--runs N] [--seconds S] [--display :N]
 #   --runs N       measured starts of each (default 7), after one start of each not counted
 #   --seconds S    how long each stands still for the CPU and wake-ups (default 10)
-#   --display :N   the Xvfb display to use (default :94)
+#   --display :N   the Xvfb display to use (default TOLY_DISPLAY, else :94)
 # Any further arguments after -- go to the game (e.g. -- --mute).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="$root/build/release/toly"
 runs=7
 seconds=10
-display=":94"
+display="${TOLY_DISPLAY:-:94}"
 game_arguments=(--window)
 while [ $# -gt 0 ]; do
   case "$1" in

@@ -19,9 +19,7 @@ namespace {
 
 constexpr int WINDOW_WIDTH = 960;  // 320 x 200 at 4:3, three times
 constexpr int WINDOW_HEIGHT = 720;
-constexpr Uint32 FRAME_MS = 16;
 constexpr Uint32 TUNE_WAIT_MS = 2;  // how long a wait for a tune sleeps between looks
-constexpr Uint32 CURSOR_BLINK_MS = 266;
 // A key wait with nothing to show sleeps in the window system's event wait until an event comes:
 // a key, a window event, or the speaker's word that it may close. Only every 20 s it wakes by
 // itself, so that SDL, which keeps the screen saver away each time the events are taken, gets to
@@ -138,8 +136,7 @@ class SdlPlatform : public Platform {
     if (needs_present()) present();
     Uint32 sleep = KEY_WAIT_MS;
     if (machine_.keyboard.line_input_active) {  // wake for the cursor's next blink
-      const Uint64 now = SDL_GetTicks64();
-      sleep = CURSOR_BLINK_MS - static_cast<Uint32>(now % CURSOR_BLINK_MS);
+      sleep = static_cast<Uint32>(milliseconds_to_next_blink(SDL_GetTicks64()));
     }
     sleep_until_event(sleep);
   }
@@ -282,18 +279,12 @@ class SdlPlatform : public Platform {
     SDL_ShowCursor(SDL_DISABLE);
   }
 
-  bool page_switched() const {
-    const Screen& screen = machine_.screen;
-    return screen.mode != shown_mode_ || screen.visible_page != shown_page_;
-  }
+  bool page_switched() const { return shown_.page_switched(machine_.screen); }
 
-  bool cursor_phase() const {
-    return machine_.keyboard.line_input_active && (SDL_GetTicks64() / CURSOR_BLINK_MS) % 2 == 0;
-  }
+  bool cursor_phase() const { return cursor_phase_at(machine_.keyboard, SDL_GetTicks64()); }
 
   bool needs_present() const {
-    return force_present_ || page_switched() || machine_.screen.revision != shown_revision_ ||
-           cursor_phase() != shown_cursor_;
+    return force_present_ || shown_.needs_drawing(machine_.screen, cursor_phase());
   }
 
   void present() {
@@ -301,9 +292,9 @@ class SdlPlatform : public Platform {
     const bool text = screen.mode == ScreenMode::TEXT_80X25;
     const int source_width = text ? TEXT_PICTURE_WIDTH : SCREEN_WIDTH;
     const bool cursor = cursor_phase();
-    const bool changed = page_switched() || screen.revision != shown_revision_;
+    const bool changed = shown_.changed(screen);
     // An expose alone needs no new picture, only the old one again.
-    if (changed || cursor != shown_cursor_) {
+    if (shown_.needs_drawing(screen, cursor)) {
       draw_shown_picture(screen, machine_.keyboard, cursor,
                          reinterpret_cast<std::uint8_t*>(picture_.get()),
                          TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), argb);
@@ -311,10 +302,7 @@ class SdlPlatform : public Platform {
     // Taken anew each time: a change of the window's size replaces it.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface) show_picture(surface, source_width);
-    shown_revision_ = screen.revision;
-    shown_mode_ = screen.mode;
-    shown_page_ = screen.visible_page;
-    shown_cursor_ = cursor;
+    shown_.record(screen, cursor);
     force_present_ = false;
     last_present_ = SDL_GetTicks();
     if (changed) trace("frame");
@@ -382,10 +370,7 @@ class SdlPlatform : public Platform {
   // takes its left part. Made once the window is up, and never cleared: every present that
   // shows it has drawn the whole part it shows.
   std::unique_ptr<std::uint32_t[]> picture_;
-  std::uint64_t shown_revision_ = ~std::uint64_t{0};
-  ScreenMode shown_mode_ = ScreenMode::TEXT_80X25;
-  int shown_page_ = -1;
-  bool shown_cursor_ = false;
+  ShownScreen shown_;
   bool force_present_ = true;
   Uint32 last_present_ = 0;
   Uint64 last_gathered_ = 0;

@@ -14,19 +14,9 @@
 #include "media/platform.hpp"
 #include "platform/game_keys.hpp"
 #include "platform/sdl_audio.hpp"
+#include "platform/window.hpp"
 
 namespace toly {
-
-struct Machine;
-
-struct SdlOptions {
-  bool window = false;  // start in a window instead of full screen
-  AudioOptions audio;
-};
-
-// Opens the window and shows the first frame; the speaker opens with the first note (or at once,
-// with options.audio.open_at_start). Prints why and returns null when no display can be opened.
-std::unique_ptr<Platform> make_sdl_platform(Machine& machine, const SdlOptions& options);
 
 // Where a 4:3 picture goes in an output of width x height: as large as fits, centred.
 SDL_Rect letterbox(int width, int height);
