@@ -25,10 +25,12 @@ constexpr const char* USAGE =
     "  --window          start in a window instead of full screen (Alt+Enter toggles)\n"
     "  --mute            no sound\n"
     "  --volume N        sound volume, 0 to 100\n"
+    "  --no-speech       the game says nothing aloud\n"
     "  --headless        no window and no sound device: a virtual clock and a key script\n"
     "  --script FILE     the key script of a headless run\n"
     "  --audio-log FILE  headless: one line per tone or rest as it starts\n"
     "  --wav FILE        headless: what the speaker would play, as a WAV file\n"
+    "  --speak           headless, with --wav: the voice too, in the WAV file\n"
     "  --play TUNE...    play tune-command strings and exit\n"
     "  --help            show this help\n"
     "  --version         show the version\n";
@@ -37,6 +39,8 @@ struct Options {
   bool window = false;
   bool mute = false;
   int volume = 60;
+  bool speech = true;
+  bool speak = false;
   bool headless = false;
   std::string script_path;
   std::string audio_log_path;
@@ -76,6 +80,10 @@ Options read_options(int argc, char** argv) {
         usage_error("--volume takes a number from 0 to 100");
       }
       options.volume = static_cast<int>(volume);
+    } else if (argument == "--no-speech") {
+      options.speech = false;
+    } else if (argument == "--speak") {
+      options.speak = true;
     } else if (argument == "--headless") {
       options.headless = true;
     } else if (argument == "--script") {
@@ -96,6 +104,7 @@ Options read_options(int argc, char** argv) {
     usage_error("--script, --audio-log and --wav go with --headless");
   }
   if (options.play && !options.script_path.empty()) usage_error("--play takes no --script");
+  if (options.speak && options.wav_path.empty()) usage_error("--speak goes with --wav");
   return options;
 }
 
@@ -123,7 +132,9 @@ int main(int argc, char** argv) {
                    : toly::open_script_file(options.script_path);
       auto backend = std::make_unique<toly::HeadlessPlatform>(
           machine, std::move(script),
-          toly::HeadlessOptions{options.audio_log_path, options.wav_path});
+          toly::HeadlessOptions{.audio_log_path = options.audio_log_path,
+                                .wav_path = options.wav_path,
+                                .speak = options.speak && options.speech});
       headless = backend.get();
       platform = std::move(backend);
     } catch (const toly::ScriptError& error) {
@@ -134,6 +145,7 @@ int main(int argc, char** argv) {
 #ifdef TOLY_HAVE_SDL
     toly::SdlOptions sdl_options;
     sdl_options.window = options.window;
+    sdl_options.speech = options.speech;
     sdl_options.audio.mute = options.mute;
     sdl_options.audio.volume = options.volume;
     platform = toly::make_sdl_platform(machine, sdl_options);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace toly {
 
@@ -33,6 +34,9 @@ class Platform {
   // seen. A real display shows it and waits for its next frame; the headless driver lets a fixed
   // ANIMATION_STEP_TICKS pass, so the same script always gives the same screens.
   virtual void wait_for_frame() { pause(ANIMATION_STEP_TICKS); }
+  // Asks for `text` to be said aloud, cutting off whatever is still being said. Never waits and
+  // changes no timing of the game; a backend without a voice ignores it.
+  virtual void say(std::string_view text) { (void)text; }
   // The time of day, in hundredths of a second since midnight.
   virtual std::uint32_t hundredths_since_midnight() = 0;
   // The run is over: stop the sound and write out whatever the backend records.

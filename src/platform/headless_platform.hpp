@@ -19,6 +19,8 @@
 namespace toly {
 
 struct Machine;
+class SpeechMixer;
+class SpeechSynthesizer;
 
 // One script line, kept small: a long script of short lines holds little more than its text.
 struct ScriptCommand {
@@ -93,6 +95,8 @@ struct HeadlessOptions {
   // For checks of the driver itself: time passes one tick at a time, the player and the speaker
   // stepped tick by tick. Every result is the same as with the usual jumps, only slower.
   bool tick_by_tick = false;
+  // With a WAV recording: the voice is made at the tick each word is asked for and mixed in.
+  bool speak = false;
 };
 
 class HeadlessPlatform : public Platform {
@@ -110,6 +114,7 @@ class HeadlessPlatform : public Platform {
   void wait_until(const std::function<bool()>& done) override;
   void pause(std::uint32_t ticks) override;
   std::uint32_t hundredths_since_midnight() override;
+  void say(std::string_view text) override;
   void finish() override;
 
   std::uint64_t now() const { return now_; }
@@ -144,6 +149,10 @@ class HeadlessPlatform : public Platform {
   std::unique_ptr<ToneRenderer> wav_renderer_;
   std::unique_ptr<WavWriter> wav_;
   std::vector<std::int16_t> wav_samples_;
+  // Only with --speak and --wav: the voice, loaded at the first word, and its mixer.
+  std::unique_ptr<SpeechMixer> speech_;
+  std::unique_ptr<SpeechSynthesizer> synthesizer_;
+  bool voice_failed_ = false;
   bool finished_ = false;
   bool failed_ = false;  // a failed write has been reported
 };

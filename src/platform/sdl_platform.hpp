@@ -21,6 +21,7 @@ struct Machine;
 
 struct SdlOptions {
   bool window = false;  // start in a window instead of full screen
+  bool speech = true;   // the voice says what the game asks for (never while muted)
   AudioOptions audio;
 };
 
