@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
     *) binary="$1"; shift ;;
   esac
 done
-display=":93"
+display="${TOLY_TEST_DISPLAY:-:93}"
 echo "== the game standing on the menu: idle CPU, wake-ups and memory, in a window under Xvfb"
 # The title tune lasts about 20 s from the second intro key; the speaker then needs its second of
 # silence before it closes.

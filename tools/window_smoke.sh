@@ -7,9 +7,10 @@
 # title tune's first notes, then the retry tune, the right-answer tune, the retry tune and the
 # right-answer tune again, in that order.
 # Usage: tools/window_smoke.sh [path/to/toly]   (needs Xvfb, xdotool, faketime and python3)
+# TOLY_TEST_DISPLAY names the X display to use (default :97).
 set -euo pipefail
 binary="${1:-build/release/toly}"
-display=":97"
+display="${TOLY_TEST_DISPLAY:-:97}"
 source "$(dirname "$0")/lib/frozen-window.sh"
 
 # The letters the game draws with its clock at 09:30:00.00: KEY CHASE's first letter, and the

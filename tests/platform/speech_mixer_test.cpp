@@ -199,14 +199,18 @@ TEST(SpeechMixer, WithoutItsDataTheVoiceSaysSoOnceAndStaysSilent) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        SpeechMixer mixer;
-        Voice voice(mixer, data.c_str());
-        voice.say("Find kay.");
-        const bool loaded = voice.wait_until_loaded();
-        const bool again = voice.say("Yes! Kay.");
-        std::vector<std::int16_t> buffer(512, 0);
-        mixer.mix(buffer.data(), buffer.size());
-        std::exit(!loaded && !again && !mixer.speaking() ? 0 : 1);
+        bool silent = false;
+        {
+          SpeechMixer mixer;
+          Voice voice(mixer, data.c_str());
+          voice.say("Find kay.");
+          const bool loaded = voice.wait_until_loaded();
+          const bool again = voice.say("Yes! Kay.");
+          std::vector<std::int16_t> buffer(512, 0);
+          mixer.mix(buffer.data(), buffer.size());
+          silent = !loaded && !again && !mixer.speaking();
+        }
+        std::exit(silent ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "toly: no voice \\(espeak-ng cannot read its data");
   std::filesystem::remove_all(data);
