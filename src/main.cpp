@@ -1,6 +1,9 @@
 // TOL'Y starts here. This file only reads the command line (options for parents and tests; with
 // none the game runs full-screen), picks the backend and runs the program. The program itself
 // begins in app/start_program.cpp.
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,8 +15,10 @@
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
 #include "platform/headless_platform.hpp"
+#include "platform/key_script.hpp"
+#include "platform/output_file.hpp"
 #ifdef TOLY_HAVE_SDL
-#include "platform/sdl_platform.hpp"
+#include "platform/window.hpp"
 #endif
 
 namespace {
@@ -22,18 +27,19 @@ constexpr const char* USAGE =
     "Usage: toly [OPTIONS] [--play TUNE...]\n"
     "TOL'Y, an alphabet game for young children.\n"
     "\n"
-    "  --window          start in a window instead of full screen (Alt+Enter toggles)\n"
-    "  --mute            no sound\n"
-    "  --volume N        sound volume, 0 to 100\n"
-    "  --no-speech       the game says nothing aloud\n"
-    "  --headless        no window and no sound device: a virtual clock and a key script\n"
-    "  --script FILE     the key script of a headless run\n"
-    "  --audio-log FILE  headless: one line per tone or rest as it starts\n"
-    "  --wav FILE        headless: what the speaker would play, as a WAV file\n"
-    "  --speak           headless, with --wav: the voice too, in the WAV file\n"
-    "  --play TUNE...    play tune-command strings and exit\n"
-    "  --help            show this help\n"
-    "  --version         show the version\n";
+    "  --window           start in a window instead of full screen (Alt+Enter toggles)\n"
+    "  --mute             no sound\n"
+    "  --volume N         sound volume, 0 to 100\n"
+    "  --no-speech        say nothing aloud\n"
+    "  --headless         no window and no sound device: a virtual clock and a key script\n"
+    "  --script FILE      the key script of a headless run\n"
+    "  --audio-log FILE   headless: one line per tone or rest as it starts\n"
+    "  --wav FILE         headless: what the speaker would play, as a WAV file\n"
+    "  --speech-log FILE  headless: one line per thing said aloud, with its tick\n"
+    "  --speak            headless, with --wav: the voice too, in the WAV file\n"
+    "  --play TUNE...     play tune-command strings and exit (after --, a tune may start with -)\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n";
 
 struct Options {
   bool window = false;
@@ -45,6 +51,7 @@ struct Options {
   std::string script_path;
   std::string audio_log_path;
   std::string wav_path;
+  std::string speech_log_path;
   bool play = false;
   std::vector<std::string> tunes;
 };
@@ -56,8 +63,14 @@ struct Options {
 
 Options read_options(int argc, char** argv) {
   Options options;
+  bool only_tunes = false;  // after "--"
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
+    // After --play, a word that is no option is a tune; after "--" every word is.
+    if (only_tunes || (options.play && !argument.starts_with('-'))) {
+      options.tunes.push_back(argument);
+      continue;
+    }
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) usage_error(argument + " needs a value");
       return argv[++i];
@@ -92,19 +105,23 @@ Options read_options(int argc, char** argv) {
       options.audio_log_path = value();
     } else if (argument == "--wav") {
       options.wav_path = value();
+    } else if (argument == "--speech-log") {
+      options.speech_log_path = value();
     } else if (argument == "--play") {
       options.play = true;
-      for (++i; i < argc; ++i) options.tunes.emplace_back(argv[i]);
+    } else if (argument == "--") {
+      only_tunes = true;
     } else {
       usage_error("unknown option " + argument);
     }
   }
   if (!options.headless && (!options.script_path.empty() || !options.audio_log_path.empty() ||
-                            !options.wav_path.empty())) {
-    usage_error("--script, --audio-log and --wav go with --headless");
+                            !options.wav_path.empty() || !options.speech_log_path.empty())) {
+    usage_error("--script, --audio-log, --wav and --speech-log go with --headless");
   }
   if (options.play && !options.script_path.empty()) usage_error("--play takes no --script");
   if (options.speak && options.wav_path.empty()) usage_error("--speak goes with --wav");
+  if (!options.play && !options.tunes.empty()) usage_error("tunes go after --play");
   return options;
 }
 
@@ -115,12 +132,25 @@ void run_play_command(toly::Machine& machine, const std::vector<std::string>& tu
   machine.platform->wait_until([&machine] { return machine.player.idle(); });
 }
 
+// A standard stream closed by the caller would be the number of the next file opened, and
+// messages or a --audio-log /dev/stdout would then land in the script or a recording.
+void open_closed_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // The lowest free number: this one, since those below it are open.
+      if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) std::exit(2);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_closed_standard_streams();
   const Options options = read_options(argc, argv);
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
+  state->speech = options.speech;
 
   std::unique_ptr<toly::Platform> platform;
   toly::HeadlessPlatform* headless = nullptr;
@@ -130,11 +160,15 @@ int main(int argc, char** argv) {
       script = options.script_path.empty()
                    ? std::make_unique<toly::CommandList>(std::vector<toly::ScriptCommand>{})
                    : toly::open_script_file(options.script_path);
-      auto backend = std::make_unique<toly::HeadlessPlatform>(
-          machine, std::move(script),
-          toly::HeadlessOptions{.audio_log_path = options.audio_log_path,
-                                .wav_path = options.wav_path,
-                                .speak = options.speak && options.speech});
+      toly::HeadlessOptions headless_options{.audio_log_path = options.audio_log_path,
+                                             .wav_path = options.wav_path,
+                                             .speech_log_path = options.speech_log_path,
+                                             .speak = options.speak && options.speech};
+      // Before any output is opened: none may destroy the script or another output.
+      toly::check_outputs_apart({{"--script", options.script_path}}, headless_options.recordings(),
+                                script->pictures());
+      auto backend = std::make_unique<toly::HeadlessPlatform>(machine, std::move(script),
+                                                              std::move(headless_options));
       headless = backend.get();
       platform = std::move(backend);
     } catch (const toly::ScriptError& error) {

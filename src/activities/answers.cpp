@@ -1,6 +1,7 @@
 #include "activities/answers.hpp"
 
 #include "activities/answer_tunes.hpp"
+#include "activities/speech_table.hpp"
 #include "media/numbers.hpp"
 
 namespace toly {
@@ -34,6 +35,7 @@ void show_try_again(ProgramState& state) {
   set_colour(screen, 4);
   print_at(screen, 3, 8, PLEASE_TRY_AGAIN);
   print_at(screen, 23, 8, PLEASE_TRY_AGAIN);
+  say(state, speech::TRY_AGAIN);
   play_retry_tune(state);
   // The counted pause: the steps do nothing, so their time passes in one wait.
   state.machine.platform->pause(TRY_AGAIN_PAUSE_TICKS);

@@ -4,6 +4,7 @@
 #include "activities/activities.hpp"
 #include "activities/answer_tunes.hpp"
 #include "activities/answers.hpp"
+#include "activities/speech_table.hpp"
 #include "art/glyphs.hpp"
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
@@ -23,6 +24,7 @@ void start_round(ProgramState& state) {
   draw_medium_strip(screen);
   run_draw_script(screen, "BM190,100");
   draw_capital_glyph(screen, state.chase_letter);
+  say(state, speech::CHASE_ROUND, state.chase_letter);
 }
 
 void praise(ProgramState& state) {
@@ -36,6 +38,7 @@ void praise(ProgramState& state) {
   print_at(screen, 23, 8, "     THAT'S RIGHT !!!!");
   set_colour(screen, 4);  // the caption's colour
   draw_picture(screen, state.captions, state.chase_letter);
+  say(state, speech::CHASE_RIGHT, state.chase_letter);
   play_right_answer_tune(state);
 }
 

@@ -5,6 +5,7 @@
 #include "activities/activities.hpp"
 #include "activities/answer_tunes.hpp"
 #include "activities/answers.hpp"
+#include "activities/speech_table.hpp"
 #include "art/art_step.hpp"
 #include "art/glyphs.hpp"
 #include "media/draw_script.hpp"
@@ -43,6 +44,7 @@ void show_letter_match_praise(ProgramState& state, float target_letter) {
   for (int face = 1; face <= FACE_COUNT; ++face) run_art_steps(screen, FACE_RECIPE);
   set_colour(screen, 13);
   print_at(screen, 22, 11, "  THAT'S RIGHT !!!!");
+  say(state, speech::MATCH_PRAISE, target_letter);
   play_right_answer_tune(state);
 }
 

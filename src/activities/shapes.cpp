@@ -2,6 +2,7 @@
 // letter key's object, in either case, and the question mark for any other key.
 #include "activities/activities.hpp"
 #include "activities/answers.hpp"
+#include "activities/speech_table.hpp"
 #include "art/glyphs.hpp"
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
@@ -15,16 +16,23 @@ void run_shapes(ProgramState& state) {
   clear_screen(screen);
   state.captions.caption_row = 4;
   state.captions.caption_column = 18;
+  std::optional<float> shown_letter;
   for (;;) {
     // Printed in the colour the menu left, yellow.
     print_at(screen, 23, 14, "press a letter :");
+    if (shown_letter) {
+      say(state, speech::SHAPES_LETTER, *shown_letter);
+    } else {
+      say(state, speech::SHAPES_PROMPT);
+    }
     const int key_code = key_code_of(wait_key(state.machine));
     if (key_code == ESCAPE_KEY) return;
     clear_screen(screen);
     draw_box(screen, {110, 50}, {210, 150}, 14);
     run_draw_script(screen, "BM110,50");
-    if (const std::optional<float> letter = letter_of_key_code(key_code)) {
-      draw_picture(screen, state.captions, *letter);
+    shown_letter = letter_of_key_code(key_code);
+    if (shown_letter) {
+      draw_picture(screen, state.captions, *shown_letter);
     } else {
       draw_question_mark(screen);
     }

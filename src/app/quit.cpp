@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "activities/speech_table.hpp"
 #include "media/errors.hpp"
 #include "media/keyboard.hpp"
 
@@ -29,6 +30,8 @@ void ask_quit(ProgramState& state) {
   move_text_cursor(screen, 12, 9);
   print_text(screen, " DO YOU WISH TO QUIT ?", true);
   move_text_cursor(screen, 14, 9);
+  // Said before the prompt is printed, at the same instant: the line input waits right after it.
+  say(state, speech::QUIT_QUESTION);
   const std::string answer = read_line(state.machine, "   Y = YES  N = NO  ");
   if (answer == "Y" || answer == "y") throw ProgramEnd{0};
   clear_screen(screen);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "media/tone_synth.hpp"
-#include "media/wav_writer.hpp"
+#include "support/wav_file.hpp"
 #include "platform/speech_mixer.hpp"
 #include "support/headless_run.hpp"
 

@@ -20,11 +20,11 @@
 // web_wait_for_restart and resumes it where it stopped once the page calls wakeUp.
 // clang-format off
 EM_JS(void, web_add_game_key, (const char* name), { tolyPage.addGameKey(UTF8ToString(name)); });
-EM_JS(int, web_next_key, (char* out, int room), { return tolyPage.nextKey(out, room); });
+EM_JS(int, web_next_key, (char* out, int room), { var key = tolyPage.nextKey(); return key === null ? -1 : stringToUTF8(key, out, room); });
 EM_JS(double, web_ticks_due, (), { return tolyPage.ticksDue(); });
 EM_JS(double, web_milliseconds, (), { return performance.now(); });
 EM_JS(void, web_sound, (double tick, double hertz, int duration), { tolyPage.sound(tick, hertz, duration); });
-EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), { tolyPage.show(pixels, width, height, cursor); });
+EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), { tolyPage.show(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height, cursor); });
 EM_JS(void, web_wait, (int milliseconds, int frame, int keys_wake), { Asyncify.handleSleep(function (wakeUp) { tolyPage.wait(milliseconds, frame, keys_wake, wakeUp); }); });
 EM_JS(void, web_key_wait, (int waiting), { tolyPage.keyWait(waiting); });
 EM_JS(int, web_hundredths_since_midnight, (), { var d = new Date(); return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10); });
@@ -34,9 +34,7 @@ EM_JS(void, web_wait_for_restart, (int status), { Asyncify.handleSleep(function 
 namespace toly {
 namespace {
 
-constexpr int FRAME_MS = 16;
 constexpr int TUNE_WAIT_MS = 4;  // how long a wait for a tune sleeps between looks
-constexpr int CURSOR_BLINK_MS = 266;
 // As in the window: once a key wait has seen nothing happen for SETTLED_MS it wakes only every
 // SETTLED_WAIT_MS (a key still wakes it at once), so the idle menu costs the page next to nothing.
 constexpr double SETTLED_MS = 1000;
@@ -89,8 +87,7 @@ class WebPlatform : public Platform {
     // A sounding tune needs its next notes scheduled in time.
     if (!machine_.player.idle()) wait = FRAME_MS;
     if (machine_.keyboard.line_input_active) {  // wake for the cursor's next blink
-      const auto into_phase = static_cast<int>(static_cast<std::uint64_t>(now) % CURSOR_BLINK_MS);
-      wait = std::min(wait, CURSOR_BLINK_MS - into_phase);
+      wait = std::min(wait, milliseconds_to_next_blink(static_cast<std::uint64_t>(now)));
     }
     web_key_wait(1);
     web_wait(wait, 0, 1);
@@ -133,8 +130,10 @@ class WebPlatform : public Platform {
     do {
       web_wait(FRAME_FALLBACK_MS, 1, 0);
     } while (web_milliseconds() - last_step_ < MIN_STEP_MS);
-    last_step_ = web_milliseconds();
     poll();
+    // Counted from the moment the game goes on to draw, so that nothing done after it (gathering
+    // the keys) shortens the time the next step is shown.
+    last_step_ = web_milliseconds();
   }
 
   std::uint32_t hundredths_since_midnight() override {
@@ -172,25 +171,20 @@ class WebPlatform : public Platform {
   }
 
   bool cursor_phase() const {
-    return machine_.keyboard.line_input_active &&
-           (static_cast<std::uint64_t>(web_milliseconds()) / CURSOR_BLINK_MS) % 2 == 0;
+    return cursor_phase_at(machine_.keyboard, static_cast<std::uint64_t>(web_milliseconds()));
   }
 
   // Draws the canvas again only when what it shows has changed.
   void present_if_changed() {
     const Screen& screen = machine_.screen;
     const bool cursor = cursor_phase();
-    const bool changed = screen.revision != shown_revision_ || screen.mode != shown_mode_ ||
-                         screen.visible_page != shown_page_;
-    if (!changed && cursor == shown_cursor_) return;
+    const bool changed = shown_.changed(screen);
+    if (!shown_.needs_drawing(screen, cursor)) return;
     const int width = shown_picture_width(screen);
     draw_shown_picture(screen, machine_.keyboard, cursor,
                        reinterpret_cast<std::uint8_t*>(pixels_.data()), width * 4, rgba);
     web_show(pixels_.data(), width, SHOWN_PICTURE_HEIGHT, cursor ? 1 : 0);
-    shown_revision_ = screen.revision;
-    shown_mode_ = screen.mode;
-    shown_page_ = screen.visible_page;
-    shown_cursor_ = cursor;
+    shown_.record(screen, cursor);
     if (changed) last_activity_ = web_milliseconds();  // a blinking cursor alone is no activity
   }
 
@@ -198,10 +192,7 @@ class WebPlatform : public Platform {
   std::vector<std::uint32_t> pixels_;
   std::uint64_t tick_origin_;  // the page clock's tick when this game started
   std::uint64_t ticks_given_ = 0;
-  std::uint64_t shown_revision_ = ~std::uint64_t{0};
-  ScreenMode shown_mode_ = ScreenMode::TEXT_80X25;
-  int shown_page_ = -1;
-  bool shown_cursor_ = false;
+  ShownScreen shown_;
   double last_activity_;
   double last_step_ = 0;
 };
