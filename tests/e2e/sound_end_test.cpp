@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "media/tone_synth.hpp"
-#include "support/wav_file.hpp"
 #include "platform/speech_mixer.hpp"
 #include "support/headless_run.hpp"
+#include "support/wav_file.hpp"
 
 namespace toly {
 namespace {
