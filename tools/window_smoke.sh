@@ -169,7 +169,7 @@ speaker_open() {
 }
 : >"$work/events.txt"
 speaker_open && { echo "the speaker is still open after the title and the menu's word"; exit 1; }
-echo "key $(date +%s.%N) 1.5" >>"$work/events.txt"
+echo "key $(date +%s.%N) 2.5" >>"$work/events.txt"
 xdotool key space            # the box cursor goes down: "Small letter, big letter"
 sleep 0.3
 speaker_open || { echo "the speaker did not open for the word"; exit 1; }
