@@ -1,6 +1,7 @@
 #include "platform/voice.hpp"
 
 #include <dlfcn.h>
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <cstdio>
@@ -12,11 +13,23 @@ namespace toly {
 // The library's entry points, found by name: the game links nothing of it, so that it starts as
 // fast with the voice as without, and runs where the library is missing.
 struct SpeechSynthesizer::Library {
-  decltype(&espeak_Initialize) initialize = nullptr;
+  decltype(&espeak_ng_InitializePath) initialize_path = nullptr;
+  decltype(&espeak_ng_Initialize) initialize = nullptr;
+  decltype(&espeak_ng_ClearErrorContext) clear_error_context = nullptr;
+  decltype(&espeak_ng_GetStatusCodeMessage) status_message = nullptr;
+  decltype(&espeak_ng_InitializeOutput) initialize_output = nullptr;
+  decltype(&espeak_ng_GetSampleRate) sample_rate = nullptr;
+  decltype(&espeak_ng_SetVoiceByName) set_voice_by_name = nullptr;
+  decltype(&espeak_ng_SetParameter) set_parameter = nullptr;
   decltype(&espeak_SetSynthCallback) set_synth_callback = nullptr;
-  decltype(&espeak_SetVoiceByName) set_voice_by_name = nullptr;
-  decltype(&espeak_SetParameter) set_parameter = nullptr;
   decltype(&espeak_Synth) synth = nullptr;
+
+  // The library's own words for `status`.
+  std::string message(espeak_ng_STATUS status) const {
+    char text[256] = {};
+    status_message(status, text, sizeof text);
+    return text;
+  }
 };
 
 namespace {
@@ -53,27 +66,44 @@ std::unique_ptr<SpeechSynthesizer> SpeechSynthesizer::load(std::string& error,
     return nullptr;
   }
   auto library = std::make_unique<Library>();
-  if (!find(handle, "espeak_Initialize", library->initialize) ||
+  if (!find(handle, "espeak_ng_InitializePath", library->initialize_path) ||
+      !find(handle, "espeak_ng_Initialize", library->initialize) ||
+      !find(handle, "espeak_ng_ClearErrorContext", library->clear_error_context) ||
+      !find(handle, "espeak_ng_GetStatusCodeMessage", library->status_message) ||
+      !find(handle, "espeak_ng_InitializeOutput", library->initialize_output) ||
+      !find(handle, "espeak_ng_GetSampleRate", library->sample_rate) ||
+      !find(handle, "espeak_ng_SetVoiceByName", library->set_voice_by_name) ||
+      !find(handle, "espeak_ng_SetParameter", library->set_parameter) ||
       !find(handle, "espeak_SetSynthCallback", library->set_synth_callback) ||
-      !find(handle, "espeak_SetVoiceByName", library->set_voice_by_name) ||
-      !find(handle, "espeak_SetParameter", library->set_parameter) ||
       !find(handle, "espeak_Synth", library->synth)) {
     error = "libespeak-ng.so.1 lacks the functions of espeak-ng 1.51";
     return nullptr;
   }
-  // Samples come back to us in pieces of 20 ms, and the library never ends the process itself.
-  const int rate =
-      library->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, data_path, espeakINITIALIZE_DONT_EXIT);
-  if (rate <= 0) {
-    error = "espeak-ng cannot read its data (espeak-ng-data)";
+  // Through these calls, unlike the older ones, the library reports a failure to us instead of
+  // printing it, so the game says it once, in its own line.
+  library->initialize_path(data_path);
+  espeak_ng_ERROR_CONTEXT context = nullptr;
+  const espeak_ng_STATUS status = library->initialize(&context);
+  library->clear_error_context(&context);
+  if (status != ENS_OK) {
+    error = "espeak-ng cannot read its data (espeak-ng-data): " + library->message(status);
     return nullptr;
   }
+  // The samples come back to us, in pieces of 20 ms.
+  const espeak_ng_STATUS output =
+      library->initialize_output(ENOUTPUT_MODE_SYNCHRONOUS, 20, nullptr);
+  if (output != ENS_OK) {
+    error = "espeak-ng cannot make samples: " + library->message(output);
+    return nullptr;
+  }
+  const int rate = library->sample_rate();
   if (rate != static_cast<int>(VOICE_SAMPLE_RATE)) {
     error = "espeak-ng speaks at " + std::to_string(rate) + " Hz, not 22050 Hz";
     return nullptr;
   }
-  if (library->set_voice_by_name(VOICE_NAME) != EE_OK) {
-    error = std::string("espeak-ng has no voice ") + VOICE_NAME + " (espeak-ng-data)";
+  const espeak_ng_STATUS voice = library->set_voice_by_name(VOICE_NAME);
+  if (voice != ENS_OK) {
+    error = std::string("espeak-ng has no voice ") + VOICE_NAME + ": " + library->message(voice);
     return nullptr;
   }
   library->set_parameter(espeakRATE, RATE, 0);

@@ -2,9 +2,13 @@
 // log gives for it and mixed over the tunes, the recording is the same at every run of the same
 // script, and it holds nothing of the voice before the first word.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +79,26 @@ TEST(SpokenRecording, EachWordSoundsFromItsLoggedTickTheSameAtEveryRun) {
     }
     EXPECT_GT(std::sqrt(sum / (SAMPLE_RATE / 4)), 300) << "the word at tick " << ticks[w];
   }
+}
+
+TEST(SpokenRecording, WithoutTheVoicesDataTheRunSaysSoOnceAndRecordsTheTunesAlone) {
+  HeadlessRun silent("unspoken-silent");
+  ASSERT_EQ(silent.run(SCRIPT, "--wav game.wav"), 0) << silent.read("stderr.txt");
+  HeadlessRun spoken("unspoken");
+  // espeak-ng looks for its data in $ESPEAK_DATA_PATH/espeak-ng-data: here an empty folder.
+  std::filesystem::create_directories(spoken.folder() / "espeak-ng-data");
+  const std::string data = "ESPEAK_DATA_PATH='" + spoken.folder().string() + "' ";
+  const int raw =
+      std::system(("cd '" + spoken.folder().string() + "' && printf '%s' '" + SCRIPT +
+                   "' >script.txt && " + data +
+                   "'" TOLY_BINARY "' --headless --script script.txt --wav game.wav --speak "
+                   ">stdout.txt 2>stderr.txt")
+                      .c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << spoken.read("stderr.txt");
+  const std::string said = spoken.read("stderr.txt");
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.rfind("toly: no voice (espeak-ng cannot read its data", 0), 0u) << said;
+  EXPECT_EQ(spoken.bytes("game.wav"), silent.bytes("game.wav"));
 }
 
 }  // namespace
