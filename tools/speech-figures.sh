@@ -5,7 +5,6 @@
 # alternating runs; then the voice's own figures on the speaker (toly-voice-figures: request to
 # first sample, CPU while speaking, memory, level against a note, quiet after the last word).
 # Usage: tools/speech-figures.sh [path/to/toly] [--runs N]   (needs Xvfb and python3)
-# TOLY_TEST_DISPLAY names the X display to use (default :94).
 set -euo pipefail
 binary="build/release/toly"
 runs=7
@@ -16,7 +15,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 figures="$(dirname "$binary")/tools/toly-voice-figures"
-display="${TOLY_TEST_DISPLAY:-:94}"
+display="${TOLY_DISPLAY:-:94}"
 work="$(mktemp -d)"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!

@@ -11,10 +11,9 @@
 # keys only the newest word may be heard.
 # Usage: tools/window_smoke.sh [path/to/toly]   (needs Xvfb, xdotool, faketime, python3 and
 # espeak-ng)
-# TOLY_TEST_DISPLAY names the X display to use (default :97).
 set -euo pipefail
 binary="${1:-build/release/toly}"
-display="${TOLY_TEST_DISPLAY:-:97}"
+display="${TOLY_DISPLAY:-:97}"
 source "$(dirname "$0")/lib/frozen-window.sh"
 
 # The letters the game draws with its clock at 09:30:00.00: KEY CHASE's first letter, and the

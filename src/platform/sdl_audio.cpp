@@ -35,9 +35,9 @@ constexpr int LONGEST_FADE_WAIT_MS = 200;
 }  // namespace
 
 struct SdlAudio::Impl {
-  Impl(TonePlayer& player, AudioOptions options)
-      : player(player),
-        options(std::move(options)),
+  Impl(TonePlayer& tone_player, AudioOptions audio_options)
+      : player(tone_player),
+        options(std::move(audio_options)),
         renderer(this->options.volume, this->options.mute) {}
 
   static void fill(void* user, Uint8* stream, int bytes) {

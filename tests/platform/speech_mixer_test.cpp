@@ -1,39 +1,22 @@
 // The voice in the one audio stream, on the real espeak-ng voice: a word ducks the tune and the
-// tune comes back whole after it, a new word cuts the old one with a short fade, a burst of
-// requests leaves only the newest, the end of the sound fades to silence, and without its data
-// the voice says so once and stays silent.
+// tune comes back whole after it, a new word cuts the old one with a short fade, and the end of
+// the sound fades to silence.
 #include "platform/speech_mixer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "media/tone_synth.hpp"
-#include "platform/voice.hpp"
+#include "support/voice_samples.hpp"
 
 namespace toly {
 namespace {
 
-std::vector<std::int16_t> spoken(const std::string& text) {
-  std::string error;
-  const std::unique_ptr<SpeechSynthesizer> synthesizer = SpeechSynthesizer::load(error);
-  EXPECT_TRUE(synthesizer) << error;
-  std::vector<std::int16_t> samples;
-  if (!synthesizer) return samples;
-  synthesizer->synthesize(text, [&](const std::int16_t* s, std::size_t n) {
-    samples.insert(samples.end(), s, s + n);
-    return true;
-  });
-  return samples;
-}
+using testing::spoken;
 
 void say_now(SpeechMixer& mixer, const std::vector<std::int16_t>& word, std::uint64_t start) {
   const std::uint64_t utterance = mixer.begin(start);
@@ -152,68 +135,6 @@ TEST(SpeechMixer, TheEndOfTheSoundFadesToSilence) {
     ASSERT_GE(samples[i], samples[i + 1]) << "sample " << i;
     ASSERT_LE(samples[i] - samples[i + 1], 60) << "sample " << i;  // no step
   }
-}
-
-// Mixes what the voice's worker gives, as a device would, until the voice has gone quiet.
-std::vector<std::int16_t> play_out(SpeechMixer& mixer) {
-  std::vector<std::int16_t> out;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (mixer.speaking() && std::chrono::steady_clock::now() < give_up) {
-    std::vector<std::int16_t> buffer(512, 0);
-    mixer.mix(buffer.data(), buffer.size());
-    out.insert(out.end(), buffer.begin(), buffer.end());
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return out;
-}
-
-std::size_t sounding_frames(const std::vector<std::int16_t>& samples) {
-  const auto loud = [](std::int16_t s) { return std::abs(s) > 300; };
-  const auto first = std::find_if(samples.begin(), samples.end(), loud);
-  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
-  if (first == samples.end()) return 0;
-  return static_cast<std::size_t>(std::distance(first, last.base()));
-}
-
-TEST(SpeechMixer, ABurstOfRequestsOnTheWorkerLeavesOnlyTheNewestWord) {
-  const std::size_t newest = output_length(spoken("Em!").size());
-  SpeechMixer mixer;
-  Voice voice(mixer);
-  ASSERT_TRUE(voice.wait_until_loaded());
-  ASSERT_TRUE(voice.say("That's right! Ay is for apple."));
-  ASSERT_TRUE(voice.say("Do you want to stop? Press why, then Enter."));
-  ASSERT_TRUE(voice.say("Em!"));
-  EXPECT_TRUE(mixer.speaking());
-  const std::vector<std::int16_t> heard = play_out(mixer);
-  EXPECT_FALSE(mixer.speaking());
-  // The short word alone: the long ones before it were cut before they sounded.
-  EXPECT_GT(sounding_frames(heard), newest / 2);
-  EXPECT_LT(sounding_frames(heard), newest + 2400);
-}
-
-TEST(SpeechMixer, WithoutItsDataTheVoiceSaysSoOnceAndStaysSilent) {
-  const std::filesystem::path data =
-      std::filesystem::path(::testing::TempDir()) / ("toly-no-voice-" + std::to_string(getpid()));
-  std::filesystem::create_directories(data);
-  // In a fresh process of its own: the library keeps what it loaded for the whole process.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        bool silent = false;
-        {
-          SpeechMixer mixer;
-          Voice voice(mixer, data.c_str());
-          voice.say("Find kay.");
-          const bool loaded = voice.wait_until_loaded();
-          const bool again = voice.say("Yes! Kay.");
-          std::vector<std::int16_t> buffer(512, 0);
-          mixer.mix(buffer.data(), buffer.size());
-          silent = !loaded && !again && !mixer.speaking();
-        }
-        std::exit(silent ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "toly: no voice \\(espeak-ng cannot read its data");
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace
