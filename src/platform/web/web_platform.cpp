@@ -184,7 +184,7 @@ class WebPlatform : public Platform {
                          screen.visible_page != shown_page_;
     if (!changed && cursor == shown_cursor_) return;
     const int width = shown_picture_width(screen);
-    draw_shown_picture(screen, machine_.keyboard, cursor,
+    draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
                        reinterpret_cast<std::uint8_t*>(pixels_.data()), width * 4, rgba);
     web_show(pixels_.data(), width, SHOWN_PICTURE_HEIGHT, cursor ? 1 : 0);
     shown_revision_ = screen.revision;
