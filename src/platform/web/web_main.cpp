@@ -25,7 +25,7 @@ void show_error(toly::Machine& machine, const toly::GameStop& stop) {
 int play_once() {
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
-  const std::unique_ptr<toly::Platform> platform = toly::make_web_platform(machine);
+  const std::unique_ptr<toly::Platform> platform = toly::make_web_platform(machine, false);
   machine.platform = platform.get();
   int status = 0;
   try {
