@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "activities/activities.hpp"
+#include "app/menu.hpp"
 #include "app/title.hpp"
 #include "media/machine.hpp"
 
@@ -19,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 using toly::KeyPress;
 using toly::ProgramState;
 
-constexpr KeyPress ESCAPE = KeyPress{27, 0};
+constexpr KeyPress ESCAPE = KeyPress{toly::ESCAPE_KEY, 0};
 
 struct Answer {
   KeyPress key;
@@ -95,17 +96,22 @@ enum class Measure { SET_UP, RESPONSE, TOTAL };
 
 using Chooser = std::function<Answer(const ProgramState&)>;
 
-// Runs `activity` for `selection` once per iteration, with keys from a fresh chooser each time,
+// Runs the menu item of `selection` once per iteration, with keys from a fresh chooser each time,
 // and reports the chosen measure as the iteration's time.
-void run_timed(benchmark::State& bench, float selection, void (*activity)(ProgramState&),
+void run_timed(benchmark::State& bench, float selection,
                const std::function<Chooser()>& make_chooser, Measure measure) {
+  const toly::MenuItem* item = toly::menu_item_of(selection);
+  if (item == nullptr) {
+    bench.SkipWithError("no menu item has this selection");
+    return;
+  }
   for (auto _ : bench) {
     auto state = std::make_unique<ProgramState>();
     TimingPlatform platform(*state, make_chooser());
     toly::set_screen_mode(state->machine.screen, toly::ScreenMode::GRAPHICS_320X200, 0, 0);
     toly::capture_jet_image(*state);
     state->selection = selection;
-    activity(*state);
+    item->start(*state);
     const double seconds = measure == Measure::SET_UP     ? platform.set_up_seconds()
                            : measure == Measure::RESPONSE ? platform.response_seconds()
                                                           : platform.total_seconds();
@@ -133,27 +139,24 @@ KeyPress small_letter(float letter) {
 
 void ShapesPicture(benchmark::State& bench) {
   const int letter = static_cast<int>(bench.range(0));
-  run_timed(bench, 1, toly::run_shapes,
-            once([letter](const ProgramState&) { return character(64 + letter); }),
+  run_timed(bench, 1, once([letter](const ProgramState&) { return character(64 + letter); }),
             Measure::RESPONSE);
 }
 BENCHMARK(ShapesPicture)->DenseRange(1, 26)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void ShapesQuestionMark(benchmark::State& bench) {
-  run_timed(bench, 1, toly::run_shapes, once([](const ProgramState&) { return character('5'); }),
-            Measure::RESPONSE);
+  run_timed(bench, 1, once([](const ProgramState&) { return character('5'); }), Measure::RESPONSE);
 }
 BENCHMARK(ShapesQuestionMark)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void KeyChaseRoundSetUp(benchmark::State& bench) {
-  run_timed(bench, 2, toly::run_key_chase, once([](const ProgramState&) { return ESCAPE; }),
-            Measure::SET_UP);
+  run_timed(bench, 2, once([](const ProgramState&) { return ESCAPE; }), Measure::SET_UP);
 }
 BENCHMARK(KeyChaseRoundSetUp)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The praise, the small letter and the picture, up to the jet's first frame.
 void KeyChaseRightAnswer(benchmark::State& bench) {
-  run_timed(bench, 2, toly::run_key_chase,
+  run_timed(bench, 2,
             once([](const ProgramState& state) { return small_letter(state.chase_letter); }),
             Measure::RESPONSE);
 }
@@ -161,13 +164,12 @@ BENCHMARK(KeyChaseRightAnswer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The retry message, and after the pause its removal and the prompt again.
 void KeyChaseWrongAnswer(benchmark::State& bench) {
-  run_timed(bench, 2, toly::run_key_chase, once([](const ProgramState&) { return character('5'); }),
-            Measure::TOTAL);
+  run_timed(bench, 2, once([](const ProgramState&) { return character('5'); }), Measure::TOTAL);
 }
 BENCHMARK(KeyChaseWrongAnswer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void LetterMatchSetUp(benchmark::State& bench) {
-  run_timed(bench, static_cast<float>(bench.range(0)), toly::run_letter_match,
+  run_timed(bench, static_cast<float>(bench.range(0)),
             once([](const ProgramState&) { return ESCAPE; }), Measure::SET_UP);
 }
 BENCHMARK(LetterMatchSetUp)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -181,29 +183,27 @@ void LetterMatchPraise(benchmark::State& bench) {
       const auto box = static_cast<std::size_t>(state.box_x / 113);
       if (state.choice_letters[box] != state.target_letter) return Answer{character(' ')};
       *handed = true;
-      return Answer{character(13), true};
+      return Answer{character(toly::ENTER_KEY), true};
     };
   };
-  run_timed(bench, static_cast<float>(bench.range(0)), toly::run_letter_match, make_chooser,
-            Measure::RESPONSE);
+  run_timed(bench, static_cast<float>(bench.range(0)), make_chooser, Measure::RESPONSE);
 }
 BENCHMARK(LetterMatchPraise)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A step of the box cursor: two puts of the cursor image.
 void LetterMatchCursorStep(benchmark::State& bench) {
-  run_timed(bench, 3, toly::run_letter_match,
-            once([](const ProgramState&) { return character(' '); }), Measure::TOTAL);
+  run_timed(bench, 3, once([](const ProgramState&) { return character(' '); }), Measure::TOTAL);
 }
 BENCHMARK(LetterMatchCursorStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void MissingLetterSetUp(benchmark::State& bench) {
-  run_timed(bench, static_cast<float>(bench.range(0)), toly::run_missing_letter,
+  run_timed(bench, static_cast<float>(bench.range(0)),
             once([](const ProgramState&) { return ESCAPE; }), Measure::SET_UP);
 }
 BENCHMARK(MissingLetterSetUp)->DenseRange(7, 8)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void MissingLetterRightAnswer(benchmark::State& bench) {
-  run_timed(bench, static_cast<float>(bench.range(0)), toly::run_missing_letter,
+  run_timed(bench, static_cast<float>(bench.range(0)),
             once([](const ProgramState& state) { return small_letter(state.missing_letter); }),
             Measure::RESPONSE);
 }
@@ -214,8 +214,7 @@ BENCHMARK(MissingLetterRightAnswer)
 
 void MissingLetterWrongAnswer(benchmark::State& bench) {
   run_timed(
-      bench, static_cast<float>(bench.range(0)), toly::run_missing_letter,
-      once([](const ProgramState& state) {
+      bench, static_cast<float>(bench.range(0)), once([](const ProgramState& state) {
         return small_letter(static_cast<float>(static_cast<int>(state.missing_letter) % 26 + 1));
       }),
       Measure::TOTAL);

@@ -8,6 +8,7 @@
 #include "app/start_program.hpp"
 #include "app/title.hpp"
 #include "platform/headless_platform.hpp"
+#include "platform/key_script.hpp"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // line the script has; no crash, hang or sanitizer report. A script that reads is then played on
 // the headless driver (without its shots and dumps, which would write files), through every kind
 // of wait the game makes, until it runs out.
+#include "platform/key_script.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,9 @@
 // TOL'Y starts here. This file only reads the command line (options for parents and tests; with
 // none the game runs full-screen), picks the backend and runs the program. The program itself
 // begins in app/start_program.cpp.
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,8 +18,10 @@
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
 #include "platform/headless_platform.hpp"
+#include "platform/key_script.hpp"
+#include "platform/output_file.hpp"
 #ifdef TOLY_HAVE_SDL
-#include "platform/sdl_platform.hpp"
+#include "platform/window.hpp"
 #endif
 
 namespace {
@@ -47,7 +52,7 @@ std::string usage() {
       "  --audio-log FILE   headless: one line per tone or rest as it starts\n"
       "  --wav FILE         headless: what the speaker would play, as a WAV file\n"
       "  --speech-log FILE  headless: one line per thing said aloud, with its tick\n"
-      "  --play TUNE...     play tune-command strings and exit\n"
+      "  --play TUNE...     play tune-command strings and exit (after --, a tune may start with -)\n"
       "  --help             show this help\n"
       "  --version          show the version\n"
       "\n"
@@ -83,8 +88,14 @@ struct Options {
 
 Options read_options(int argc, char** argv) {
   Options options;
+  bool only_tunes = false;  // after "--"
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
+    // After --play, a word that is no option is a tune; after "--" every word is.
+    if (only_tunes || (options.play && !argument.starts_with('-'))) {
+      options.tunes.push_back(argument);
+      continue;
+    }
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) usage_error(argument + " needs a value");
       return argv[++i];
@@ -122,7 +133,8 @@ Options read_options(int argc, char** argv) {
       options.speech_log_path = value();
     } else if (argument == "--play") {
       options.play = true;
-      for (++i; i < argc; ++i) options.tunes.emplace_back(argv[i]);
+    } else if (argument == "--") {
+      only_tunes = true;
     } else {
       usage_error("unknown option " + argument);
     }
@@ -132,6 +144,7 @@ Options read_options(int argc, char** argv) {
     usage_error("--script, --audio-log, --wav and --speech-log go with --headless");
   }
   if (options.play && !options.script_path.empty()) usage_error("--play takes no --script");
+  if (!options.play && !options.tunes.empty()) usage_error("tunes go after --play");
   return options;
 }
 
@@ -176,9 +189,21 @@ void run_play_command(toly::Machine& machine, const std::vector<std::string>& tu
   machine.platform->wait_until([&machine] { return machine.player.idle(); });
 }
 
+// A standard stream closed by the caller would be the number of the next file opened, and
+// messages or a --audio-log /dev/stdout would then land in the script or a recording.
+void open_closed_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // The lowest free number: this one, since those below it are open.
+      if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) std::exit(2);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_closed_standard_streams();
   const Options options = read_options(argc, argv);
   const std::optional<std::string> kept_at = settings_path(options);
   const toly::Settings settings = read_settings(options, kept_at);
@@ -195,11 +220,15 @@ int main(int argc, char** argv) {
       script = options.script_path.empty()
                    ? std::make_unique<toly::CommandList>(std::vector<toly::ScriptCommand>{})
                    : toly::open_script_file(options.script_path);
-      auto backend = std::make_unique<toly::HeadlessPlatform>(
-          machine, std::move(script),
-          toly::HeadlessOptions{.audio_log_path = options.audio_log_path,
-                                .wav_path = options.wav_path,
-                                .speech_log_path = options.speech_log_path});
+      toly::HeadlessOptions headless_options{.audio_log_path = options.audio_log_path,
+                                             .wav_path = options.wav_path,
+                                             .speech_log_path = options.speech_log_path,
+                                             .bright = settings.bright};
+      // Before any output is opened: none may destroy the script or another output.
+      toly::check_outputs_apart({{"--script", options.script_path}}, headless_options.recordings(),
+                                script->pictures());
+      auto backend = std::make_unique<toly::HeadlessPlatform>(machine, std::move(script),
+                                                              std::move(headless_options));
       headless = backend.get();
       platform = std::move(backend);
     } catch (const toly::ScriptError& error) {

@@ -25,7 +25,8 @@ std::vector<std::string> key_names() {
   }
   for (char digit = '0'; digit <= '9'; ++digit) names.emplace_back(1, digit);
   for (const char mark : std::string("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~")) {
-    names.emplace_back(1, mark);
+    // A lone "#" would start a comment.
+    names.emplace_back(mark == '#' ? std::string("hash") : std::string(1, mark));
   }
   for (const char* name : {"tab", "backspace", "up", "down", "left", "right", "home", "end", "pgup",
                            "pgdn", "ins", "del", "f1", "f2", "f5", "f10"}) {

@@ -8,14 +8,27 @@
 
 namespace toly {
 
-// Selection 1: a letter key shows its picture, any other key the question mark.
+// The menu's table names each activity's entry together with the variant it starts in.
+
+// A letter key shows its picture, any other key the question mark.
 void run_shapes(ProgramState& state);
-// Selection 2: press the key of the capital shown.
+// Press the key of the capital shown.
 void run_key_chase(ProgramState& state);
-// Selections 3 to 6: pick, with Space and Enter, the answer box that matches the target.
-void run_letter_match(ProgramState& state);
+
+// What stands at the top and what the answer boxes hold.
+enum class LetterMatchVariant {
+  SMALL_TARGET_CAPITAL_BOXES,
+  CAPITAL_TARGET_SMALL_BOXES,
+  PICTURE_CAPITAL_BOXES,
+  PICTURE_SMALL_BOXES,
+};
+// Pick, with Space and Enter, the answer box that matches the target.
+void run_letter_match(ProgramState& state, LetterMatchVariant variant);
 void show_letter_match_praise(ProgramState& state, float target_letter);
-// Selections 7 and 8: type the letter that follows the two shown.
-void run_missing_letter(ProgramState& state);
+
+// The case the missing letter game draws its letters in.
+enum class LetterCase { SMALL, CAPITAL };
+// Type the letter that follows the two shown.
+void run_missing_letter(ProgramState& state, LetterCase letters);
 
 }  // namespace toly

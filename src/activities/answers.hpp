@@ -7,13 +7,10 @@
 #include <string_view>
 
 #include "activities/program_state.hpp"
+#include "media/keyboard.hpp"
 #include "media/tone_player.hpp"
 
 namespace toly {
-
-constexpr int ENTER_KEY = 13;
-constexpr int ESCAPE_KEY = 27;
-constexpr int SPACE_KEY = 32;
 
 // The pause after a wrong answer, in empty counting steps.
 constexpr int TRY_AGAIN_DELAY_STEPS = 1200;

@@ -21,7 +21,7 @@ namespace {
 
 enum class Target { SMALL_LETTER, CAPITAL_LETTER, PICTURE };
 
-struct LetterMatchVariant {
+struct VariantLayout {
   Target target;
   bool capitals_in_boxes;
   int box_height;
@@ -30,8 +30,8 @@ struct LetterMatchVariant {
   std::array<std::string_view, 3> first_captions;
 };
 
-// Indexed by selection - 3.
-constexpr std::array<LetterMatchVariant, 4> LETTER_MATCH_VARIANTS = {{
+// In the order of LetterMatchVariant.
+constexpr std::array<VariantLayout, 4> LETTER_MATCH_VARIANTS = {{
     {Target::SMALL_LETTER,
      true,
      90,
@@ -88,12 +88,12 @@ void choose_letters(ProgramState& state) {
 }
 
 // What a puzzle asks aloud: the letter in the boxes' case, or the first letter of the picture.
-std::string_view puzzle_sentence(const LetterMatchVariant& variant) {
+std::string_view puzzle_sentence(const VariantLayout& variant) {
   if (variant.target == Target::PICTURE) return speech::MATCH_PICTURE;
   return variant.capitals_in_boxes ? speech::MATCH_FIND_BIG : speech::MATCH_FIND_SMALL;
 }
 
-void set_up_puzzle(ProgramState& state, const LetterMatchVariant& variant) {
+void set_up_puzzle(ProgramState& state, const VariantLayout& variant) {
   Screen& screen = state.machine.screen;
   clear_screen(screen);
   if (state.solved_count == 0) make_cursor_image(state, variant.box_height);
@@ -145,9 +145,8 @@ float letter_under_cursor(const ProgramState& state) {
 
 }  // namespace
 
-void run_letter_match(ProgramState& state) {
-  const LetterMatchVariant& variant =
-      LETTER_MATCH_VARIANTS[static_cast<std::size_t>(round_to_integer(state.selection) - 3)];
+void run_letter_match(ProgramState& state, LetterMatchVariant which) {
+  const VariantLayout& variant = LETTER_MATCH_VARIANTS[static_cast<std::size_t>(which)];
   state.solved_count = 0;
   state.captions.hide_caption = 1;
   set_up_puzzle(state, variant);

@@ -14,17 +14,15 @@
 namespace toly {
 namespace {
 
-constexpr float SMALL_LETTERS_SELECTION = 7;
-
-void draw_variant_letter(ProgramState& state, float letter) {
-  if (state.selection == SMALL_LETTERS_SELECTION) {
+void draw_variant_letter(ProgramState& state, LetterCase letters, float letter) {
+  if (letters == LetterCase::SMALL) {
     draw_small_glyph(state.machine.screen, letter);
   } else {
     draw_capital_glyph(state.machine.screen, letter);
   }
 }
 
-void set_up_puzzle(ProgramState& state) {
+void set_up_puzzle(ProgramState& state, LetterCase letters) {
   Screen& screen = state.machine.screen;
   reseed_from_clock(state.machine);
   clear_screen(screen);
@@ -33,9 +31,9 @@ void set_up_puzzle(ProgramState& state) {
   run_draw_script(screen, "BM160,115");
   draw_wide_strip(screen);
   run_draw_script(screen, "BM100,115");
-  draw_variant_letter(state, state.first_letter);
+  draw_variant_letter(state, letters, state.first_letter);
   run_draw_script(screen, "BM150,115");
-  draw_variant_letter(state, state.first_letter + 1);
+  draw_variant_letter(state, letters, state.first_letter + 1);
   state.missing_letter = state.first_letter + 2;
   run_draw_script(screen, "BM175,132");
   run_draw_script(screen, "C4R50U69L50D69");
@@ -46,9 +44,9 @@ void ask(Screen& screen) {
   print_at(screen, 3, 8, "PRESS CORRECT LETTER ____ ");
 }
 
-void praise(ProgramState& state, float letter) {
+void praise(ProgramState& state, LetterCase letters, float letter) {
   Screen& screen = state.machine.screen;
-  draw_variant_letter(state, letter);
+  draw_variant_letter(state, letters, letter);
   set_colour(screen, 13);
   print_at(screen, 3, 8, MESSAGE_BLANKS);
   print_at(screen, 23, 8, "***** THAT'S RIGHT ! ***** ");
@@ -58,10 +56,10 @@ void praise(ProgramState& state, float letter) {
 
 }  // namespace
 
-void run_missing_letter(ProgramState& state) {
+void run_missing_letter(ProgramState& state, LetterCase letters) {
   Screen& screen = state.machine.screen;
   for (;;) {
-    set_up_puzzle(state);
+    set_up_puzzle(state, letters);
     ask(screen);
     say(state, speech::MISSING_PUZZLE, state.first_letter);
     for (;;) {
@@ -72,7 +70,7 @@ void run_missing_letter(ProgramState& state) {
       const std::optional<float> letter = letter_of_key_code(truncate_to_integer(state.key_number));
       if (!letter) continue;
       if (*letter == state.missing_letter) {
-        praise(state, *letter);
+        praise(state, letters, *letter);
         break;
       }
       show_try_again(state);

@@ -10,8 +10,15 @@
 
 namespace toly {
 
+// The room the game reserves for its two block images, in bytes: get_block refuses an image
+// larger than its storage. The numbers are the game's own reservations, larger than what it
+// stores: the box cursors (the menu's 101 x 21, the letter match game's up to 80 x 115) take at
+// most 4604 bytes of the box's 5084 in the stored planar layout, the jet (81 x 33) 1456 of 1836.
 constexpr std::size_t BOX_IMAGE_STORAGE = 5084;
 constexpr std::size_t JET_IMAGE_STORAGE = 1836;
+static_assert(block_image_bytes(101, 21) <= BOX_IMAGE_STORAGE &&
+              block_image_bytes(80, 115) <= BOX_IMAGE_STORAGE);
+static_assert(block_image_bytes(81, 33) <= JET_IMAGE_STORAGE);
 
 struct ProgramState {
   Machine machine;

@@ -57,11 +57,6 @@ std::string spoken_text(std::string_view sentence, float letter) {
   return out;
 }
 
-std::string_view menu_item_name(float selection) {
-  if (!(selection >= 1 && selection <= 8)) return {};
-  return MENU_ITEM_NAMES[static_cast<std::size_t>(selection) - 1];
-}
-
 void say(ProgramState& state, std::string_view sentence, float letter) {
   if (!state.speech) return;
   state.machine.platform->say(spoken_text(sentence, letter));

@@ -1,6 +1,6 @@
-// What the game says aloud, all in one place: the letters' names, the pictures' words, the menu
-// items' names and the sentences of every screen that speaks. A child who cannot read yet hears
-// what the screen asks, in the same short words every time.
+// What the game says aloud, in one place: the letters' names, the pictures' words and the
+// sentences of every screen that speaks (the menu items' spoken names are in their menu rows). A
+// child who cannot read yet hears what the screen asks, in the same short words every time.
 //
 // Letters are written as their spoken names ("kay", "double-you") so that every voice says the
 // name, never a sound or the article "a". In a sentence, {letter} and {word} stand for the
@@ -28,18 +28,6 @@ inline constexpr std::array<std::string_view, 26> PICTURE_WORDS = {
     "apple", "ball",   "cat",      "duck", "elephant", "fish",      "globe",  "hat",   "ice cream",
     "jet",   "key",    "lock",     "mop",  "nail",     "octopus",   "pencil", "queen", "ring",
     "shoe",  "turtle", "umbrella", "vine", "wagon",    "xylophone", "yo-yo",  "zebra",
-};
-
-// The menu items' names, indexed by Selection - 1.
-inline constexpr std::array<std::string_view, 8> MENU_ITEM_NAMES = {
-    "Shapes",
-    "Key chase",
-    "Small letter, big letter",
-    "Big letter, small letter",
-    "Pictures and big letters",
-    "Pictures and small letters",
-    "Missing small letter",
-    "Missing big letter",
 };
 
 namespace speech {
@@ -70,9 +58,6 @@ inline constexpr std::string_view QUIT_QUESTION = "Do you want to stop? Press wh
 // `sentence` with its blanks filled in for `letter` (a LetterNumber, 1 to 26). A letter out of
 // that range fills them with nothing.
 std::string spoken_text(std::string_view sentence, float letter = 0);
-
-// The name of the menu item of `selection` (1 to 8); empty for any other.
-std::string_view menu_item_name(float selection);
 
 // Asks the platform to say `sentence` for `letter`, unless speech is off for this run.
 void say(ProgramState& state, std::string_view sentence, float letter = 0);

@@ -1,5 +1,6 @@
 #include "app/menu.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "activities/activities.hpp"
@@ -12,9 +13,69 @@
 namespace toly {
 namespace {
 
-constexpr char ENTER = 13;
-constexpr char ESCAPE = 27;
-constexpr char SPACE = 32;
+// The box cursor's walk, taken from the table: it starts on the first row's box, steps down a
+// column by the distance between neighbouring rows and, past the lowest, goes to the first row's
+// height in the next column; past the last column it goes back to the first row's column.
+struct CursorWalk {
+  int first_x;
+  int first_y;
+  int last_x;
+  int last_y;
+  int row_step;
+  int column_step;
+};
+
+// The smallest distance between two different values of `along` in the table.
+constexpr int smallest_step(int MenuItem::*along) {
+  int step = 0;
+  for (const MenuItem& a : MENU_ITEMS) {
+    for (const MenuItem& b : MENU_ITEMS) {
+      const int distance = b.*along - a.*along;
+      if (distance > 0 && (step == 0 || distance < step)) step = distance;
+    }
+  }
+  return step;
+}
+
+constexpr int largest(int MenuItem::*along) {
+  int most = MENU_ITEMS.front().*along;
+  for (const MenuItem& item : MENU_ITEMS) most = std::max(most, item.*along);
+  return most;
+}
+
+constexpr CursorWalk WALK = {MENU_ITEMS.front().box_x,        MENU_ITEMS.front().box_y,
+                             largest(&MenuItem::box_x),       largest(&MenuItem::box_y),
+                             smallest_step(&MenuItem::box_y), smallest_step(&MenuItem::box_x)};
+
+constexpr void step_walk(int& x, int& y) {
+  y += WALK.row_step;
+  if (y > WALK.last_y) {
+    y = WALK.first_y;
+    x += WALK.column_step;
+    if (x > WALK.last_x) x = WALK.first_x;
+  }
+}
+
+// Space must reach every item once, and come back to the first, for the menu to be usable.
+constexpr bool walk_visits_every_item() {
+  int x = WALK.first_x;
+  int y = WALK.first_y;
+  std::array<int, MENU_ITEMS.size()> visits{};
+  for (std::size_t step = 0; step < MENU_ITEMS.size(); ++step) {
+    bool found = false;
+    for (std::size_t i = 0; i < MENU_ITEMS.size(); ++i) {
+      if (MENU_ITEMS[i].box_x == x && MENU_ITEMS[i].box_y == y) {
+        ++visits[i];
+        found = true;
+      }
+    }
+    if (!found) return false;
+    step_walk(x, y);
+  }
+  return x == WALK.first_x && y == WALK.first_y &&
+         std::all_of(visits.begin(), visits.end(), [](int count) { return count == 1; });
+}
+static_assert(walk_visits_every_item());
 
 void put_box_cursor(ProgramState& state) {
   put_block(state.machine.screen, {static_cast<int>(state.box_x), static_cast<int>(state.box_y)},
@@ -32,11 +93,19 @@ float selection_at(float box_x, float box_y) {
 }
 
 void say_item_under_cursor(ProgramState& state) {
-  const float selection = selection_at(state.box_x, state.box_y);
-  if (selection != 0) say(state, menu_item_name(selection));
+  const MenuItem* item = menu_item_of(selection_at(state.box_x, state.box_y));
+  if (item != nullptr) say(state, item->spoken);
 }
 
 }  // namespace
+
+const MenuItem* menu_item_of(float selection) {
+  const int number = round_to_integer(selection);
+  for (const MenuItem& item : MENU_ITEMS) {
+    if (item.selection == number) return &item;
+  }
+  return nullptr;
+}
 
 void draw_menu(ProgramState& state) {
   Screen& screen = state.machine.screen;
@@ -55,61 +124,45 @@ void draw_menu(ProgramState& state) {
     move_text_cursor(screen, item.row, item.column);
     print_text(screen, item.label, true);
   }
-  state.box_x = 30;
-  state.box_y = 25;
+  state.box_x = static_cast<float>(WALK.first_x);
+  state.box_y = static_cast<float>(WALK.first_y);
   put_box_cursor(state);
 }
 
 void move_box_cursor(ProgramState& state) {
   put_box_cursor(state);
-  state.box_y += 40;
-  if (state.box_y > 145) {
-    state.box_y = 25;
-    state.box_x += 130;
-    if (state.box_x > 160) state.box_x = 30;
+  // In the program's reals, as the menu keeps its cursor.
+  state.box_y += static_cast<float>(WALK.row_step);
+  if (state.box_y > static_cast<float>(WALK.last_y)) {
+    state.box_y = static_cast<float>(WALK.first_y);
+    state.box_x += static_cast<float>(WALK.column_step);
+    if (state.box_x > static_cast<float>(WALK.last_x))
+      state.box_x = static_cast<float>(WALK.first_x);
   }
   put_box_cursor(state);
 }
 
 void dispatch_selection(ProgramState& state) {
-  switch (round_to_integer(state.selection)) {
-    case 1:
-      run_shapes(state);
-      return;
-    case 2:
-      run_key_chase(state);
-      return;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-      run_letter_match(state);
-      return;
-    case 7:
-    case 8:
-      run_missing_letter(state);
-      return;
-    default:  // no choice made yet: the menu is only drawn again
-      return;
-  }
+  // No choice made yet (or one no row has): the menu is only drawn again.
+  if (const MenuItem* item = menu_item_of(state.selection)) item->start(state);
 }
 
 void run_menu(ProgramState& state) {
   say_item_under_cursor(state);
   for (;;) {
     const std::string key = read_key(state.machine);
-    if (key.size() == 1 && key[0] == ENTER) {
+    if (key.size() == 1 && key[0] == ENTER_KEY) {
       dispatch_selection(state);
       // The menu is drawn anew; `selection` keeps its value until a whole pass has run.
       draw_menu(state);
       say_item_under_cursor(state);
       continue;
     }
-    if (key.size() == 1 && key[0] == SPACE) {
+    if (key.size() == 1 && key[0] == SPACE_KEY) {
       move_box_cursor(state);
       say_item_under_cursor(state);
     }
-    if (key.size() == 1 && key[0] == ESCAPE) {
+    if (key.size() == 1 && key[0] == ESCAPE_KEY) {
       ask_quit(state);
       draw_menu(state);
       say_item_under_cursor(state);

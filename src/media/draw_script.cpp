@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "media/command_reader.hpp"
 #include "media/errors.hpp"
@@ -142,7 +143,7 @@ class DrawRun {
 
   // Turns a displacement counter-clockwise on the screen by the angle that "A" or "TA" set.
   void rotate(int& dx, int& dy) const {
-    const double radians = screen_.draw_state.angle * M_PI / 180.0;
+    const double radians = screen_.draw_state.angle * std::numbers::pi / 180.0;
     const double x = dx * std::cos(radians) + dy * std::sin(radians);
     const double y = -dx * std::sin(radians) + dy * std::cos(radians);
     dx = wrap16(static_cast<int>(std::clamp(std::nearbyint(x), -32768.0, 32767.0)));

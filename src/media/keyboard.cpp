@@ -114,7 +114,7 @@ class LineEditor {
         continue;
       }
       const auto character = static_cast<unsigned char>(key[0]);
-      if (character == 13) break;
+      if (character == ENTER_KEY) break;
       typed(character);
     }
     machine_.keyboard.line_input_active = false;
@@ -128,20 +128,20 @@ class LineEditor {
  private:
   void typed(unsigned char character) {
     switch (character) {
-      case 8:  // Backspace
+      case BACKSPACE_KEY:
         if (position_ > 0) {
           line_.erase(--position_, 1);
           redraw(1);
         }
         return;
-      case 9: {  // Tab: blanks up to the next column that is a multiple of 8
+      case TAB_KEY: {  // blanks up to the next column that is a multiple of 8
         do {
           if (!put(' ')) break;
         } while ((cell_after(machine_.screen, start_, position_).column - 1) % 8 != 0);
         redraw(0);
         return;
       }
-      case 27: {  // Escape: the line starts over
+      case ESCAPE_KEY: {  // the line starts over
         const std::size_t old_length = line_.size();
         line_.clear();
         position_ = 0;
@@ -149,7 +149,7 @@ class LineEditor {
         return;
       }
       default:
-        if (character < 32) return;
+        if (character < SPACE_KEY) return;  // the other control characters
         if (put(static_cast<char>(character))) redraw(0);
     }
   }

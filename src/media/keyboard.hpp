@@ -25,6 +25,14 @@ struct KeyPress {
   bool operator==(const KeyPress&) const = default;
 };
 
+// The character codes of the keys that the game and its line input act on, wherever a key is
+// read, named or delivered.
+constexpr int BACKSPACE_KEY = 8;
+constexpr int TAB_KEY = 9;
+constexpr int ENTER_KEY = 13;
+constexpr int ESCAPE_KEY = 27;
+constexpr int SPACE_KEY = 32;
+
 // Scan codes of the extended keys the game can receive.
 namespace scan {
 constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 
 #include "media/errors.hpp"
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr int LAST_X = SCREEN_WIDTH - 1;
 constexpr int LAST_Y = SCREEN_HEIGHT - 1;
+// An ellipse drawn without an aspect is squashed by this vertical-to-horizontal ratio, so that
+// it looks round on the 4:3 monitor, where the 320 x 200 screen's pixels are taller than wide:
+// 214/256 (0.836) is the screen's fixed default, near the 5/6 that pixel shape implies.
 constexpr double DEFAULT_ASPECT = 214.0 / 256.0;
 // The paint command's request queue lives in 64 KB of working memory, 9 bytes a request.
 constexpr std::size_t FILL_QUEUE_REQUESTS = 65536 / 9;
@@ -112,7 +116,7 @@ std::int64_t arc_position(double angle, std::int64_t q) {
   require(std::isfinite(angle));
   require(static_cast<float>(std::fabs(angle)) <= 6.2831855f);
   return static_cast<std::int64_t>(
-      std::nearbyint(std::fabs(angle) * (4.0 / M_PI) * static_cast<double>(q)));
+      std::nearbyint(std::fabs(angle) * (4.0 / std::numbers::pi) * static_cast<double>(q)));
 }
 
 struct CurvePoint {

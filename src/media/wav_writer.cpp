@@ -1,9 +1,5 @@
 #include "media/wav_writer.hpp"
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 namespace toly {
 
 namespace {
@@ -22,16 +18,6 @@ void put_u32(std::vector<unsigned char>& bytes, std::uint32_t value) {
 
 void put_tag(std::vector<unsigned char>& bytes, const char* tag) {
   bytes.insert(bytes.end(), tag, tag + 4);
-}
-
-std::uint32_t get_u32(const std::vector<unsigned char>& bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-std::uint32_t get_u16(const std::vector<unsigned char>& bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
 }
 
 // The sizes of a WAV file whose length is not known yet.
@@ -73,6 +59,7 @@ bool WavWriter::open(const std::string& path, std::uint32_t sample_rate) {
 
 bool WavWriter::write(const std::int16_t* samples, std::size_t count) {
   if (!file_ || failed_ || count > MAX_SAMPLES - samples_) return false;
+  if (count == 0) return true;  // a recording of no time at all
   std::vector<unsigned char> bytes;
   bytes.reserve(count * 2);
   for (std::size_t i = 0; i < count; ++i) put_u16(bytes, static_cast<std::uint16_t>(samples[i]));
@@ -101,27 +88,6 @@ bool write_wav(const std::string& path, const std::vector<std::int16_t>& samples
   if (!wav.open(path, sample_rate)) return false;
   const bool written = wav.write(samples.data(), samples.size());
   return wav.close() && written;
-}
-
-bool read_wav(const std::string& path, std::vector<std::int16_t>& samples,
-              std::uint32_t& sample_rate) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                         std::istreambuf_iterator<char>());
-  if (bytes.size() < HEADER_BYTES) return false;
-  if (std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0 ||
-      std::memcmp(bytes.data() + 12, "fmt ", 4) != 0 || std::memcmp(bytes.data() + 36, "data", 4))
-    return false;
-  if (get_u16(bytes, 20) != 1 || get_u16(bytes, 22) != 1 || get_u16(bytes, 34) != 16) return false;
-  sample_rate = get_u32(bytes, 24);
-  const std::uint32_t data_bytes = get_u32(bytes, 40);
-  if (bytes.size() < HEADER_BYTES + data_bytes) return false;
-  samples.resize(data_bytes / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(get_u16(bytes, HEADER_BYTES + 2 * i));
-  }
-  return true;
 }
 
 }  // namespace toly

@@ -32,12 +32,14 @@ constexpr KeyPress extended_key(int scan_code) {
   return KeyPress{0, static_cast<std::uint8_t>(scan_code)};
 }
 
-inline constexpr std::array<NamedKey, 25> NAMED_KEYS = {{
-    {"enter", character_key(13), "Return", "Keypad Enter", "Enter"},
-    {"esc", character_key(27), "Escape", "", "Escape"},
-    {"space", character_key(32), "", "", ""},  // typed text in both
-    {"tab", character_key(9), "Tab", "", "Tab"},
-    {"backspace", character_key(8), "Backspace", "", "Backspace"},
+inline constexpr std::array<NamedKey, 26> NAMED_KEYS = {{
+    {"enter", character_key(ENTER_KEY), "Return", "Keypad Enter", "Enter"},
+    {"esc", character_key(ESCAPE_KEY), "Escape", "", "Escape"},
+    {"space", character_key(SPACE_KEY), "", "", ""},  // typed text in both
+    // A script's "#" after white space starts a comment, so the key has a name too.
+    {"hash", character_key('#'), "", "", ""},
+    {"tab", character_key(TAB_KEY), "Tab", "", "Tab"},
+    {"backspace", character_key(BACKSPACE_KEY), "Backspace", "", "Backspace"},
     {"up", extended_key(scan::UP), "Up", "", "ArrowUp"},
     {"down", extended_key(scan::DOWN), "Down", "", "ArrowDown"},
     {"left", extended_key(scan::LEFT), "Left", "", "ArrowLeft"},

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <sstream>
 
 #include "media/errors.hpp"
 #include "media/machine.hpp"
 #include "media/wav_writer.hpp"
-#include "platform/game_keys.hpp"
 #include "platform/png_writer.hpp"
 
 namespace toly {
@@ -16,274 +13,7 @@ namespace {
 
 constexpr std::uint32_t HUNDREDTHS_PER_DAY = 24u * 60u * 60u * 100u;
 
-[[noreturn]] void bad_line(int line, const std::string& what) {
-  throw ScriptError("script line " + std::to_string(line) + ": " + what);
-}
-
-// The one definition of white space in a script line.
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool is_blank(std::string_view line) {
-  for (const char c : line) {
-    if (!is_space(c)) return false;
-  }
-  return true;
-}
-
-std::vector<std::string_view> words_of(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && is_space(text[at])) ++at;
-    const std::size_t start = at;
-    while (at < text.size() && !is_space(text[at])) ++at;
-    if (at > start) words.push_back(text.substr(start, at - start));
-  }
-  return words;
-}
-
-bool parse_unsigned(std::string_view text, std::uint64_t limit, std::uint64_t& value) {
-  if (text.empty() || text.size() > 12) return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value <= limit;
-}
-
-// HH:MM:SS.hh
-bool parse_clock(std::string_view text, std::uint32_t& hundredths) {
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return false;
-  std::uint32_t parts[4] = {};
-  for (std::size_t i = 0; i < 4; ++i) {
-    std::uint64_t value = 0;
-    if (!parse_unsigned(text.substr(i * 3, 2), 99, value)) return false;
-    parts[i] = static_cast<std::uint32_t>(value);
-  }
-  const auto [hours, minutes, seconds, hundredth] = parts;
-  if (hours > 23 || minutes > 59 || seconds > 59) return false;
-  hundredths = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredth;
-  return true;
-}
-
-ScriptCommand parse_line(std::string_view line, int number) {
-  ScriptCommand command;
-  command.line = number;
-  const std::vector<std::string_view> words = words_of(line);
-  const std::string_view verb = words.front();  // the line is not blank
-  if (verb == "type" && line.substr(0, 4) == "type") {
-    // Every character after "type " is a key, white space included.
-    if (line.size() > 4 && line[4] != ' ') bad_line(number, "unknown command " + quoted(verb));
-    command.kind = ScriptCommand::Kind::KEYS;
-    const std::string_view text = line.size() > 5 ? line.substr(5) : std::string_view();
-    command.keys.reserve(text.size());
-    for (const char c : text)
-      command.keys.push_back(KeyPress::ordinary(static_cast<std::uint8_t>(c)));
-    return command;
-  }
-  if (verb == "key") {
-    command.kind = ScriptCommand::Kind::KEYS;
-    if (words.size() < 2) bad_line(number, "key needs at least one key name");
-    command.keys.reserve(words.size() - 1);
-    for (std::size_t i = 1; i < words.size(); ++i) {
-      const std::string_view name = words[i];
-      if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
-        command.keys.push_back(KeyPress::ordinary(static_cast<std::uint8_t>(name[0])));
-      } else if (const std::optional<KeyPress> named = key_of_script_name(name)) {
-        command.keys.push_back(*named);
-      } else {
-        bad_line(number, "unknown key " + quoted(name));
-      }
-    }
-    return command;
-  }
-  if (verb == "wait") {
-    std::uint64_t ms = 0;
-    if (words.size() != 2 || !parse_unsigned(words[1], MAX_WAIT_MILLISECONDS, ms)) {
-      bad_line(number, "wait needs a number of milliseconds, at most 100000000000");
-    }
-    command.kind = ScriptCommand::Kind::WAIT;
-    command.ticks = ticks_of_milliseconds(ms);
-    return command;
-  }
-  if (verb == "idle") {
-    if (words.size() != 1) bad_line(number, "idle takes no argument");
-    command.kind = ScriptCommand::Kind::IDLE;
-    return command;
-  }
-  if (verb == "shot" || verb == "dump") {
-    command.kind = verb == "shot" ? ScriptCommand::Kind::SHOT : ScriptCommand::Kind::DUMP;
-    if (words.size() < 2 || words.size() > 3) {
-      bad_line(number, std::string(verb) + " needs FILE [PAGE]");
-    }
-    command.path = std::make_unique<std::string>(words[1]);
-    if (words.size() == 3) {
-      std::uint64_t page = 0;
-      if (!parse_unsigned(words[2], PAGE_COUNT - 1, page))
-        bad_line(number, "no such page " + quoted(words[2]));
-      command.page = static_cast<std::uint8_t>(page);
-    }
-    return command;
-  }
-  if (verb == "clock") {
-    command.kind = ScriptCommand::Kind::CLOCK;
-    if (words.size() != 2 || !parse_clock(words[1], command.hundredths)) {
-      bad_line(number, "clock needs HH:MM:SS.hh");
-    }
-    return command;
-  }
-  if (verb == "freeze") {
-    command.kind = ScriptCommand::Kind::FREEZE;
-    if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {
-      bad_line(number, "freeze needs on or off");
-    }
-    command.on = words[1] == "on";
-    return command;
-  }
-  bad_line(number, "unknown command " + quoted(verb));
-}
-
 }  // namespace
-
-std::string quoted(std::string_view text, std::size_t limit) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out.append({'\\', static_cast<char>(c)});
-    } else if (c >= 32 && c < 127) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.append({'\\', 'x', HEX[c >> 4], HEX[c & 15]});
-    }
-  }
-  out.push_back('"');
-  if (text.size() > limit) out.append(" (" + std::to_string(text.size()) + " characters)");
-  return out;
-}
-
-namespace {
-
-// The lines of a script that are neither blank nor a comment, with their numbers, read from a
-// stream a byte at a time so that no line and no script can grow past its limit in memory.
-class CommandLines {
- public:
-  CommandLines(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
-
-  bool next(std::string& line, int& number) {
-    for (;;) {
-      if (!read_line(line)) return false;
-      number = number_;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty() || line.front() == '#' || is_blank(line)) continue;
-      return true;
-    }
-  }
-
- private:
-  bool read_line(std::string& line) {
-    line.clear();
-    std::streambuf& buffer = *in_.rdbuf();
-    if (std::char_traits<char>::eq_int_type(buffer.sgetc(), std::char_traits<char>::eof())) {
-      return false;
-    }
-    ++number_;
-    for (;;) {
-      const auto c = buffer.sbumpc();
-      if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) break;
-      if (++bytes_ > MAX_SCRIPT_BYTES) {
-        throw ScriptError("cannot read " + name_ + ": a script holds at most " +
-                          std::to_string(MAX_SCRIPT_BYTES) + " bytes (8 MiB)");
-      }
-      if (c == '\n') break;
-      if (line.size() == MAX_LINE_BYTES) {
-        bad_line(number_, "longer than the limit of " + std::to_string(MAX_LINE_BYTES) + " bytes");
-      }
-      line.push_back(std::char_traits<char>::to_char_type(c));
-    }
-    // The byte-order mark an editor may put at the start of a UTF-8 file.
-    if (number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.erase(0, 3);
-    return true;
-  }
-
-  std::istream& in_;
-  std::string name_;
-  int number_ = 0;
-  std::size_t bytes_ = 0;
-};
-
-std::vector<ScriptCommand> parse_lines(std::istream& in, const std::string& name) {
-  std::vector<ScriptCommand> commands;
-  CommandLines lines(in, name);
-  std::string line;
-  int number = 0;
-  while (lines.next(line, number)) commands.push_back(parse_line(line, number));
-  return commands;
-}
-
-// A checked script file, read again as the run needs its commands.
-class ScriptFile : public ScriptSource {
- public:
-  ScriptFile(std::ifstream in, std::string path)
-      : in_(std::move(in)), path_(std::move(path)), lines_(in_, path_) {}
-
-  std::optional<ScriptCommand> next() override {
-    if (!lines_.next(line_, number_)) {
-      if (in_.bad()) throw ScriptError("cannot read " + path_);
-      return std::nullopt;
-    }
-    return parse_line(line_, number_);
-  }
-
- private:
-  std::ifstream in_;
-  std::string path_;
-  CommandLines lines_;
-  std::string line_;
-  int number_ = 0;
-};
-
-}  // namespace
-
-std::vector<ScriptCommand> parse_key_script(std::string_view text) {
-  std::istringstream in{std::string(text)};
-  return parse_lines(in, "the script");
-}
-
-std::optional<ScriptCommand> CommandList::next() {
-  if (next_ == commands_.size()) return std::nullopt;
-  return std::move(commands_[next_++]);
-}
-
-std::unique_ptr<ScriptSource> open_script_file(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    throw ScriptError("cannot read " + path + ": it is a folder");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError("cannot read " + path);
-  if (!std::filesystem::is_regular_file(path, error)) {
-    // A pipe or a device can be read once only: keep what it gave.
-    std::vector<ScriptCommand> commands = parse_lines(in, path);
-    if (in.bad()) throw ScriptError("cannot read " + path);
-    return std::make_unique<CommandList>(std::move(commands));
-  }
-  {
-    CommandLines lines(in, path);
-    std::string line;
-    int number = 0;
-    while (lines.next(line, number)) parse_line(line, number);
-  }
-  if (in.bad()) throw ScriptError("cannot read " + path);
-  in.clear();
-  in.seekg(0);
-  if (!in) throw ScriptError("cannot read " + path);
-  return std::make_unique<ScriptFile>(std::move(in), path);
-}
 
 HeadlessPlatform::HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> script,
                                    HeadlessOptions options)
@@ -294,7 +24,10 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
                                    HeadlessOptions options)
     : machine_(machine), script_(std::move(script)), options_(std::move(options)) {
   if (!options_.audio_log_path.empty()) {
-    audio_log_.open(options_.audio_log_path, std::ios::out | std::ios::trunc);
+    audio_log_file_ = std::make_unique<OutputFile>(options_.audio_log_path);
+    if (audio_log_file_->write_path().empty())
+      throw ScriptError("cannot write " + options_.audio_log_path);
+    audio_log_.open(audio_log_file_->write_path(), std::ios::out | std::ios::trunc);
     if (!audio_log_) throw ScriptError("cannot write " + options_.audio_log_path);
     machine_.player.set_start_listener([this](std::uint64_t tick, const NoteElement& element) {
       const bool tone = element.kind == NoteElement::Kind::TONE;
@@ -305,12 +38,16 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
     });
   }
   if (!options_.speech_log_path.empty()) {
-    speech_log_.open(options_.speech_log_path, std::ios::out | std::ios::trunc);
+    speech_log_file_ = std::make_unique<OutputFile>(options_.speech_log_path);
+    if (speech_log_file_->write_path().empty())
+      throw ScriptError("cannot write " + options_.speech_log_path);
+    speech_log_.open(speech_log_file_->write_path(), std::ios::out | std::ios::trunc);
     if (!speech_log_) throw ScriptError("cannot write " + options_.speech_log_path);
   }
   if (!options_.wav_path.empty()) {
+    wav_file_ = std::make_unique<OutputFile>(options_.wav_path);
     wav_ = std::make_unique<WavWriter>();
-    if (!wav_->open(options_.wav_path, SAMPLE_RATE)) {
+    if (wav_file_->write_path().empty() || !wav_->open(wav_file_->write_path(), SAMPLE_RATE)) {
       throw ScriptError("cannot write " + options_.wav_path);
     }
     wav_renderer_ = std::make_unique<ToneRenderer>();
@@ -504,13 +241,17 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
   const bool text = screen.mode == ScreenMode::TEXT_80X25 && !command.page;
   const GraphicsPage& page = command.page ? screen.pages[*command.page] : screen.shown();
   const std::string& path = *command.path;
+  OutputFile file(path);
   bool written = false;
-  if (command.kind == ScriptCommand::Kind::SHOT) {
-    written =
-        text ? write_rgb_png(path, TEXT_COLUMNS * 8, TEXT_ROWS * 8, text_rgb(screen.text))
-             : write_rgb_png(path, SCREEN_WIDTH, SCREEN_HEIGHT, page_rgb(page, screen.palette));
+  if (file.write_path().empty()) {
+    // No temporary file in the picture's folder.
+  } else if (command.kind == ScriptCommand::Kind::SHOT) {
+    written = text ? write_rgb_png(file.write_path(), TEXT_COLUMNS * 8, TEXT_ROWS * 8,
+                                   text_rgb(screen.text, options_.bright))
+                   : write_rgb_png(file.write_path(), SCREEN_WIDTH, SCREEN_HEIGHT,
+                                   page_rgb(page, screen.palette, options_.bright));
   } else {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(file.write_path(), std::ios::binary | std::ios::trunc);
     if (text) {
       for (const TextCell& cell : screen.text)
         out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
@@ -521,7 +262,7 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
     out.close();
     written = !out.fail();
   }
-  if (!written) {
+  if (!written || !file.commit()) {
     fail("script line " + std::to_string(command.line) + ": cannot write " + quoted(path, 200));
   }
 }
@@ -532,19 +273,19 @@ void HeadlessPlatform::finish() {
   bool log_written = true;
   if (audio_log_.is_open()) {
     audio_log_.close();
-    log_written = !audio_log_failed_ && !audio_log_.fail();
+    log_written = !audio_log_failed_ && !audio_log_.fail() && audio_log_file_->commit();
   }
   bool speech_log_written = true;
   if (speech_log_.is_open()) {
     speech_log_.close();
-    speech_log_written = !speech_log_.fail();
+    speech_log_written = !speech_log_.fail() && speech_log_file_->commit();
   }
   bool wav_written = true;
   if (wav_) {
     wav_renderer_->finish(wav_samples_);
     wav_written = wav_->write(wav_samples_.data(), wav_samples_.size());
     wav_samples_.clear();
-    wav_written = wav_->close() && wav_written;
+    wav_written = wav_->close() && wav_written && wav_file_->commit();
   }
   if (failed_) return;  // already said
   if (!log_written)

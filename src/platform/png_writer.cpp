@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "media/font.hpp"
-
 namespace toly {
 
 namespace {
@@ -52,42 +50,6 @@ bool write_rgb_png(const std::string& path, int width, int height,
 bool write_rgba_png(const std::string& path, int width, int height,
                     const std::vector<std::uint8_t>& rgba) {
   return write_png(path, width, height, 4, PNG_COLOR_TYPE_RGB_ALPHA, rgba);
-}
-
-std::vector<std::uint8_t> page_rgb(const GraphicsPage& page,
-                                   const std::array<std::uint8_t, 16>& palette) {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(page.size() * 3);
-  for (const std::uint8_t colour : page) {
-    const Rgb shown = display_colour(palette[colour & 15]);
-    rgb.insert(rgb.end(), {shown.red, shown.green, shown.blue});
-  }
-  return rgb;
-}
-
-std::vector<std::uint8_t> text_rgb(const TextPage& text) {
-  constexpr int WIDTH = TEXT_COLUMNS * 8;
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(WIDTH) * TEXT_ROWS * 8 * 3);
-  for (int row = 0; row < TEXT_ROWS; ++row) {
-    for (int column = 0; column < TEXT_COLUMNS; ++column) {
-      const TextCell cell = text[static_cast<std::size_t>(row * TEXT_COLUMNS + column)];
-      const Rgb ink = standard_colour(cell.attribute & 15);
-      const Rgb paper = standard_colour((cell.attribute >> 4) & 7);
-      const auto& glyph = CP437_FONT[cell.character];
-      for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-          const Rgb colour = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? ink : paper;
-          const std::size_t at = (static_cast<std::size_t>(row * 8 + y) * WIDTH +
-                                  static_cast<std::size_t>(column * 8 + x)) *
-                                 3;
-          rgb[at] = colour.red;
-          rgb[at + 1] = colour.green;
-          rgb[at + 2] = colour.blue;
-        }
-      }
-    }
-  }
-  return rgb;
 }
 
 }  // namespace toly

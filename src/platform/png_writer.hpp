@@ -1,5 +1,5 @@
-// Pictures of the screen for tests and reviews: PNG files through libpng, and the RGB form of a
-// graphics page or of the text screen.
+// Pictures of the screen for tests and reviews: PNG files through libpng, of the RGB form of a
+// graphics page or of the text screen (platform/shown_picture.hpp).
 #pragma once
 
 #include <array>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "media/screen.hpp"
+#include "platform/shown_picture.hpp"
 
 namespace toly {
 
@@ -18,12 +18,5 @@ bool write_rgb_png(const std::string& path, int width, int height,
 // The same with a fourth byte a pixel: its opacity, 0 (see-through) to 255.
 bool write_rgba_png(const std::string& path, int width, int height,
                     const std::vector<std::uint8_t>& rgba);
-
-// A graphics page as 320 x 200 RGB pixels, colour numbers shown through the palette.
-std::vector<std::uint8_t> page_rgb(const GraphicsPage& page,
-                                   const std::array<std::uint8_t, 16>& palette);
-
-// The text screen as 640 x 200 RGB pixels: 80 x 25 cells of 8 x 8.
-std::vector<std::uint8_t> text_rgb(const TextPage& text);
 
 }  // namespace toly

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "media/tone_player.hpp"
+
 namespace toly {
 
 class TonePlayer;
@@ -32,9 +34,11 @@ class SdlAudio {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Player ticks of silence after which the device closes: about a second, so tunes that follow
-  // one another closely never wait for a device to open.
-  static constexpr std::uint64_t QUIET_TICKS_BEFORE_CLOSING = 583;
+  // Player ticks of silence after which the device closes: a second, rounded to whole ticks, so
+  // tunes that follow one another closely never wait for a device to open.
+  static constexpr std::uint64_t QUIET_TICKS_BEFORE_CLOSING =
+      static_cast<std::uint64_t>(TONE_TICKS_PER_SECOND + 0.5);
+  static_assert(QUIET_TICKS_BEFORE_CLOSING == 583);
 
   // Opens the device (call once the first frame is shown). Without a device it warns once on
   // standard error and keeps time with a timer instead. From then on, every element that arrives

@@ -17,9 +17,7 @@ namespace {
 
 constexpr int WINDOW_WIDTH = 960;  // 320 x 200 at 4:3, three times
 constexpr int WINDOW_HEIGHT = 720;
-constexpr Uint32 FRAME_MS = 16;
 constexpr Uint32 TUNE_WAIT_MS = 2;  // how long a wait for a tune sleeps between looks
-constexpr Uint32 CURSOR_BLINK_MS = 266;
 // A key wait with nothing to show sleeps in the window system's event wait until an event comes:
 // a key, a window event, or the speaker's word that it may close. Only every 20 s it wakes by
 // itself, so that SDL, which keeps the screen saver away each time the events are taken, gets to
@@ -140,8 +138,7 @@ class SdlPlatform : public Platform {
     if (needs_present()) present();
     Uint32 sleep = KEY_WAIT_MS;
     if (machine_.keyboard.line_input_active) {  // wake for the cursor's next blink
-      const Uint64 now = SDL_GetTicks64();
-      sleep = CURSOR_BLINK_MS - static_cast<Uint32>(now % CURSOR_BLINK_MS);
+      sleep = static_cast<Uint32>(milliseconds_to_next_blink(SDL_GetTicks64()));
     }
     sleep_until_event(sleep);
   }
@@ -284,18 +281,12 @@ class SdlPlatform : public Platform {
     SDL_ShowCursor(SDL_DISABLE);
   }
 
-  bool page_switched() const {
-    const Screen& screen = machine_.screen;
-    return screen.mode != shown_mode_ || screen.visible_page != shown_page_;
-  }
+  bool page_switched() const { return shown_.page_switched(machine_.screen); }
 
-  bool cursor_phase() const {
-    return machine_.keyboard.line_input_active && (SDL_GetTicks64() / CURSOR_BLINK_MS) % 2 == 0;
-  }
+  bool cursor_phase() const { return cursor_phase_at(machine_.keyboard, SDL_GetTicks64()); }
 
   bool needs_present() const {
-    return force_present_ || page_switched() || machine_.screen.revision != shown_revision_ ||
-           cursor_phase() != shown_cursor_;
+    return force_present_ || shown_.needs_drawing(machine_.screen, cursor_phase());
   }
 
   void present() {
@@ -303,9 +294,9 @@ class SdlPlatform : public Platform {
     const bool text = screen.mode == ScreenMode::TEXT_80X25;
     SDL_Texture* texture = text ? text_texture_ : graphics_texture_;
     const bool cursor = cursor_phase();
-    const bool changed = page_switched() || screen.revision != shown_revision_;
+    const bool changed = shown_.changed(screen);
     // An expose alone needs no new picture, only the old one again.
-    if (changed || cursor != shown_cursor_) {
+    if (shown_.needs_drawing(screen, cursor)) {
       void* pixels = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
@@ -322,10 +313,7 @@ class SdlPlatform : public Platform {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture, nullptr, &target);
     SDL_RenderPresent(renderer_);
-    shown_revision_ = screen.revision;
-    shown_mode_ = screen.mode;
-    shown_page_ = screen.visible_page;
-    shown_cursor_ = cursor;
+    shown_.record(screen, cursor);
     force_present_ = false;
     last_present_ = SDL_GetTicks();
     if (changed) trace("frame");
@@ -359,10 +347,7 @@ class SdlPlatform : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_texture_ = nullptr;
   SDL_Texture* text_texture_ = nullptr;
-  std::uint64_t shown_revision_ = ~std::uint64_t{0};
-  ScreenMode shown_mode_ = ScreenMode::TEXT_80X25;
-  int shown_page_ = -1;
-  bool shown_cursor_ = false;
+  ShownScreen shown_;
   bool force_present_ = true;
   Uint32 last_present_ = 0;
   Uint64 last_gathered_ = 0;

@@ -14,21 +14,9 @@
 #include "media/platform.hpp"
 #include "platform/game_keys.hpp"
 #include "platform/sdl_audio.hpp"
+#include "platform/window.hpp"
 
 namespace toly {
-
-struct Machine;
-
-struct SdlOptions {
-  bool window = false;  // start in a window instead of full screen
-  bool speech = true;   // off: --no-speech, nothing is said in this run
-  bool bright = false;  // the dark colours shown through their light partners
-  AudioOptions audio;
-};
-
-// Opens the window and shows the first frame, then the speaker. Prints why and returns null
-// when no display can be opened.
-std::unique_ptr<Platform> make_sdl_platform(Machine& machine, const SdlOptions& options);
 
 // Where a 4:3 picture goes in an output of width x height: as large as fits, centred.
 SDL_Rect letterbox(int width, int height);

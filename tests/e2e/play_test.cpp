@@ -13,6 +13,7 @@
 #include "media/tune_script.hpp"
 #include "media/wav_writer.hpp"
 #include "support/headless_run.hpp"
+#include "support/wav_file.hpp"
 
 namespace toly {
 namespace {
@@ -91,10 +92,21 @@ TEST(PlayCommand, ABackgroundErrorLeavesOnlyTheFirstToneStarted) {
   EXPECT_EQ(run.read("tune.log"), "0 tone 523 262\n");
 }
 
-TEST(PlayCommand, EveryArgumentAfterPlayIsATuneString) {
+// Options after --play are options; after "--" every word is a tune, even one that starts with
+// "-" (which the tune language then refuses, as it would any bad tune).
+TEST(PlayCommand, OptionsFollowingPlayAreOptionsAndWordsAfterDoubleDashAreTunes) {
   HeadlessRun run("play-after");
-  EXPECT_EQ(run.run_arguments("--headless --audio-log tune.log --play 'N37' --mute"), 1);
+  EXPECT_EQ(run.run_arguments("--headless --play 'N37' --audio-log tune.log 'N44' --mute"), 0)
+      << run.read("stderr.txt");
+  EXPECT_EQ(run.read("tune.log"),
+            "0 tone 523 262\n262 rest 0 37\n299 tone 784 262\n561 rest 0 37\n");
+  EXPECT_EQ(run.run_arguments("--headless --audio-log dash.log --play 'N37' -- '-N44'"), 1);
   EXPECT_NE(run.read("stderr.txt").find("Illegal function call"), std::string::npos);
+  EXPECT_EQ(run.read("dash.log"), "0 tone 523 262\n");
+  EXPECT_EQ(run.run_arguments("--headless --play 'N37' --loud"), 2);
+  EXPECT_NE(run.read("stderr.txt").find("unknown option --loud"), std::string::npos);
+  EXPECT_EQ(run.run_arguments("--headless -- 'N37'"), 2);
+  EXPECT_NE(run.read("stderr.txt").find("tunes go after --play"), std::string::npos);
 }
 
 TEST(PlayCommand, BadUsageOrAnUnwritableFileExitsWithTwo) {

@@ -6,6 +6,7 @@
 #include "media/keyboard.hpp"
 #include "media/machine.hpp"
 #include "platform/headless_platform.hpp"
+#include "platform/key_script.hpp"
 
 namespace toly {
 namespace {

@@ -16,6 +16,7 @@
 #include "media/tone_analysis.hpp"
 #include "media/tune_script.hpp"
 #include "media/wav_writer.hpp"
+#include "support/wav_file.hpp"
 
 namespace toly {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "media/machine.hpp"
 #include "platform/headless_platform.hpp"
+#include "platform/key_script.hpp"
 #include "support/headless_run.hpp"
 
 namespace toly {
@@ -32,6 +33,41 @@ TEST(KeyScriptTest, KeysTypeAndNamesBecomeKeyPresses) {
             (std::vector<KeyPress>{KeyPress::ordinary(' '), KeyPress::ordinary('y')}));
 }
 
+// A "#" after white space ends a command, except on a type line; "hash" names the key.
+TEST(KeyScriptTest, CommentsEndEveryCommandButType) {
+  const auto keys = [](std::string_view text) {
+    std::vector<KeyPress> presses;
+    for (const char c : text) presses.push_back(KeyPress::ordinary(static_cast<std::uint8_t>(c)));
+    return presses;
+  };
+  struct Case {
+    std::string line;
+    ScriptCommand::Kind kind;
+    std::vector<KeyPress> keys;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"key enter   # start", ScriptCommand::Kind::KEYS, {KeyPress::ordinary(13)}, ""},
+      {"key hash a	#b", ScriptCommand::Kind::KEYS, keys("#a"), ""},
+      {"idle # until the game waits", ScriptCommand::Kind::IDLE, {}, ""},
+      {"  \tidle\t#x", ScriptCommand::Kind::IDLE, {}, ""},
+      {"wait 0 #", ScriptCommand::Kind::WAIT, {}, ""},
+      {"dump a#1.raw # the page", ScriptCommand::Kind::DUMP, {}, "a#1.raw"},
+      {"type  y # not a comment", ScriptCommand::Kind::KEYS, keys(" y # not a comment"), ""},
+      {" \t type #", ScriptCommand::Kind::KEYS, keys("#"), ""},
+      {"\vtype", ScriptCommand::Kind::KEYS, {}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ScriptCommand> script =
+        parse_key_script("# first\n   # indented\n\t#\n" + c.line + "\n");
+    ASSERT_EQ(script.size(), 1u) << c.line;
+    EXPECT_EQ(script[0].line, 4) << c.line;
+    EXPECT_EQ(script[0].kind, c.kind) << c.line;
+    EXPECT_EQ(script[0].keys, c.keys) << c.line;
+    EXPECT_EQ(script[0].path ? *script[0].path : "", c.path) << c.line;
+  }
+}
+
 TEST(KeyScriptTest, WaitsAreRoundedToPlayerTicks) {
   EXPECT_EQ(ticks_of_milliseconds(1000), 583u);  // 582.6 ticks a second
   EXPECT_EQ(ticks_of_milliseconds(0), 0u);
@@ -53,6 +89,12 @@ TEST(KeyScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
            {"freeze maybe\n", 1},
            {"idle now\n", 1},
            {"typed x\n", 1},
+           {"type\tx\n", 1},
+           {"key a#\n", 1},
+           {"key # a\n", 1},
+           {"wait 10#\n", 1},
+           {"idle#\n", 1},
+           {"idle\n  # fine\nidle #\nidle x # no\n", 4},
        }) {
     try {
       parse_key_script(script);

@@ -14,7 +14,9 @@
 #include "media/tune_script.hpp"
 #include "media/wav_writer.hpp"
 #include "platform/headless_platform.hpp"
+#include "platform/key_script.hpp"
 #include "support/headless_run.hpp"
+#include "support/wav_file.hpp"
 
 namespace toly {
 namespace {

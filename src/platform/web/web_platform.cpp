@@ -34,9 +34,7 @@ EM_JS(void, web_wait_for_restart, (int status), { Asyncify.handleSleep(function 
 namespace toly {
 namespace {
 
-constexpr int FRAME_MS = 16;
 constexpr int TUNE_WAIT_MS = 4;  // how long a wait for a tune sleeps between looks
-constexpr int CURSOR_BLINK_MS = 266;
 // As in the window: once a key wait has seen nothing happen for SETTLED_MS it wakes only every
 // SETTLED_WAIT_MS (a key still wakes it at once), so the idle menu costs the page next to nothing.
 constexpr double SETTLED_MS = 1000;
@@ -90,8 +88,7 @@ class WebPlatform : public Platform {
     // A sounding tune needs its next notes scheduled in time.
     if (!machine_.player.idle()) wait = FRAME_MS;
     if (machine_.keyboard.line_input_active) {  // wake for the cursor's next blink
-      const auto into_phase = static_cast<int>(static_cast<std::uint64_t>(now) % CURSOR_BLINK_MS);
-      wait = std::min(wait, CURSOR_BLINK_MS - into_phase);
+      wait = std::min(wait, milliseconds_to_next_blink(static_cast<std::uint64_t>(now)));
     }
     web_key_wait(1);
     web_wait(wait, 0, 1);
@@ -173,25 +170,20 @@ class WebPlatform : public Platform {
   }
 
   bool cursor_phase() const {
-    return machine_.keyboard.line_input_active &&
-           (static_cast<std::uint64_t>(web_milliseconds()) / CURSOR_BLINK_MS) % 2 == 0;
+    return cursor_phase_at(machine_.keyboard, static_cast<std::uint64_t>(web_milliseconds()));
   }
 
   // Draws the canvas again only when what it shows has changed.
   void present_if_changed() {
     const Screen& screen = machine_.screen;
     const bool cursor = cursor_phase();
-    const bool changed = screen.revision != shown_revision_ || screen.mode != shown_mode_ ||
-                         screen.visible_page != shown_page_;
-    if (!changed && cursor == shown_cursor_) return;
+    const bool changed = shown_.changed(screen);
+    if (!shown_.needs_drawing(screen, cursor)) return;
     const int width = shown_picture_width(screen);
     draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
                        reinterpret_cast<std::uint8_t*>(pixels_.data()), width * 4, rgba);
     web_show(pixels_.data(), width, SHOWN_PICTURE_HEIGHT, cursor ? 1 : 0);
-    shown_revision_ = screen.revision;
-    shown_mode_ = screen.mode;
-    shown_page_ = screen.visible_page;
-    shown_cursor_ = cursor;
+    shown_.record(screen, cursor);
     if (changed) last_activity_ = web_milliseconds();  // a blinking cursor alone is no activity
   }
 
@@ -200,10 +192,7 @@ class WebPlatform : public Platform {
   std::vector<std::uint32_t> pixels_;
   std::uint64_t tick_origin_;  // the page clock's tick when this game started
   std::uint64_t ticks_given_ = 0;
-  std::uint64_t shown_revision_ = ~std::uint64_t{0};
-  ScreenMode shown_mode_ = ScreenMode::TEXT_80X25;
-  int shown_page_ = -1;
-  bool shown_cursor_ = false;
+  ShownScreen shown_;
   double last_activity_;
   double last_step_ = 0;
 };

@@ -1,0 +1,48 @@
+// The files a headless run writes: each appears whole or not at all, and none of them may be the
+// script it reads or another of its recordings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace toly {
+
+// A file written under a temporary name in its own folder and renamed into place when complete,
+// so that a reader, or a second run writing the same name, never sees a half-written file. A
+// path that names no regular file to replace (a pipe, a terminal, /dev/null) is written in place:
+// a stream stays a stream.
+class OutputFile {
+ public:
+  explicit OutputFile(std::string path);
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();  // an output never committed leaves nothing behind
+
+  // Where the writer writes: the temporary file (already created, empty), or the path itself.
+  // Empty when no temporary file could be made (a missing or read-only folder).
+  const std::string& write_path() const { return write_path_; }
+  // Puts the finished file in place; false when it could not be renamed.
+  bool commit();
+  // Throws the written file away; the path keeps what it had.
+  void discard();
+
+ private:
+  std::string path_;
+  std::string write_path_;
+  bool temporary_ = false;
+};
+
+// A file a run reads or writes, with what it is for a message ("--wav", "script line 3").
+struct RunFile {
+  std::string role;
+  std::string path;
+};
+
+// Throws ScriptError when an output is the same file as an input or as an output before it in
+// the list: the same device and inode when the file exists, the same resolved name when it does
+// not yet. Devices that keep nothing (/dev/null, a terminal) may be named more than once.
+// `pictures` may name one file more than once: they are written one after another, each whole.
+void check_outputs_apart(const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs,
+                         const std::vector<RunFile>& pictures);
+
+}  // namespace toly

@@ -1,0 +1,25 @@
+// The real window, keyboard and speaker as the command line starts them: the options and the
+// one factory, with no type of the window system in sight (platform/sdl_platform.hpp has those).
+#pragma once
+
+#include <memory>
+
+#include "media/platform.hpp"
+#include "platform/sdl_audio.hpp"
+
+namespace toly {
+
+struct Machine;
+
+struct SdlOptions {
+  bool window = false;  // start in a window instead of full screen
+  bool speech = true;   // off: --no-speech, nothing is said in this run
+  bool bright = false;  // the dark colours shown through their light partners
+  AudioOptions audio;
+};
+
+// Opens the window and shows the first frame, then the speaker. Prints why and returns null
+// when no display can be opened.
+std::unique_ptr<Platform> make_sdl_platform(Machine& machine, const SdlOptions& options);
+
+}  // namespace toly
