@@ -52,7 +52,8 @@ std::string usage() {
       "  --audio-log FILE   headless: one line per tone or rest as it starts\n"
       "  --wav FILE         headless: what the speaker would play, as a WAV file\n"
       "  --speech-log FILE  headless: one line per thing said aloud, with its tick\n"
-      "  --play TUNE...     play tune-command strings and exit (after --, a tune may start with -)\n"
+      "  --play TUNE...     play tune-command strings and exit (after --, a tune may start with "
+      "-)\n"
       "  --help             show this help\n"
       "  --version          show the version\n"
       "\n"
@@ -170,8 +171,9 @@ std::optional<std::string> settings_path(const Options& options) {
 
 int save_settings(const toly::Settings& settings, const std::optional<std::string>& path) {
   if (!path) {
-    std::fprintf(stderr, "toly: no place to keep the settings: neither HOME nor "
-                         "XDG_CONFIG_HOME is set; name a file with --settings\n");
+    std::fprintf(stderr,
+                 "toly: no place to keep the settings: neither HOME nor "
+                 "XDG_CONFIG_HOME is set; name a file with --settings\n");
     return 2;
   }
   if (const auto failure = toly::write_settings_file(*path, settings)) {

@@ -250,7 +250,8 @@ std::string settings_text(const Settings& settings) {
   auto yes = [](bool flag) { return flag ? "yes" : "no"; };
   std::string text =
       "# TOL'Y's settings, kept by toly --save-settings. One \"name = value\" a line;\n"
-      "# yes or no, and a number from 0 to 100 for the volume. Lines starting with # are skipped.\n";
+      "# yes or no, and a number from 0 to 100 for the volume. Lines starting with # are "
+      "skipped.\n";
   for (const SettingEntry& entry : SETTING_ENTRIES) {
     text += entry.key;
     text += " = ";
@@ -302,7 +303,8 @@ std::optional<std::string> write_settings_file(const std::string& path, const Se
 
   std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return "cannot write in " + folder.string() + " (" + system_error(errno) + ")";
+  if (descriptor < 0)
+    return "cannot write in " + folder.string() + " (" + system_error(errno) + ")";
   auto give_up = [&](int code) -> std::optional<std::string> {
     ::close(descriptor);
     ::unlink(temporary.c_str());

@@ -30,8 +30,8 @@ inline int shown_picture_width(const Screen& screen) {
 // Bright letters: each colour too dark to read against black (blue 1.6 : 1, red 2.7 : 1, dark grey
 // 2.8 : 1, magenta 3.3 : 1) shown as its light partner of the palette (light blue 4.1 : 1, light
 // red 6.7 : 1, light grey 9.0 : 1, light magenta 8.0 : 1). Brown, 4.0 : 1, is never text.
-inline constexpr std::array<std::uint8_t, 16> BRIGHT_PARTNERS = {0, 9,  2,  3,  12, 13, 6,  7,
-                                                                7, 9, 10, 11, 12, 13, 14, 15};
+inline constexpr std::array<std::uint8_t, 16> BRIGHT_PARTNERS = {0, 9, 2,  3,  12, 13, 6,  7,
+                                                                 7, 9, 10, 11, 12, 13, 14, 15};
 
 // The colour a display shows for `colour`.
 inline Rgb shown_colour(Rgb colour, bool bright) {
@@ -116,8 +116,7 @@ void draw_shown_picture(const Screen& screen, const Keyboard& keyboard, bool cur
   if (screen.mode == ScreenMode::TEXT_80X25) {
     shown_picture_detail::draw_text_screen(screen.text, bright, pixels, pitch, pack);
   } else {
-    shown_picture_detail::draw_graphics_page(screen, keyboard, cursor, bright, pixels, pitch,
-                                             pack);
+    shown_picture_detail::draw_graphics_page(screen, keyboard, cursor, bright, pixels, pitch, pack);
   }
 }
 

@@ -22,8 +22,8 @@ class Folder {
  public:
   Folder() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::path(::testing::TempDir()) / ("toly-settings-" + std::string(info->name()) + "-" +
-                                              std::to_string(::getpid()));
+    path_ = fs::path(::testing::TempDir()) /
+            ("toly-settings-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -58,15 +58,17 @@ struct Reading {
 
 Reading read_text(const std::string& text) {
   Reading reading;
-  read_settings_text(text, "settings.conf", reading.settings,
-                     [&reading](const std::string& warning) { reading.warnings.push_back(warning); });
+  read_settings_text(
+      text, "settings.conf", reading.settings,
+      [&reading](const std::string& warning) { reading.warnings.push_back(warning); });
   return reading;
 }
 
 Reading read_path(const std::string& path) {
   Reading reading;
-  read_settings_file(path, reading.settings,
-                     [&reading](const std::string& warning) { reading.warnings.push_back(warning); });
+  read_settings_file(path, reading.settings, [&reading](const std::string& warning) {
+    reading.warnings.push_back(warning);
+  });
   return reading;
 }
 
@@ -103,7 +105,10 @@ TEST(SettingsFileTest, EachBadLineGivesOneWarningNamingItAndTheGoodLinesStillCou
       {"volume = 0x10", "cannot be \"0x10\""},
       {"volume =", "cannot be \"\""},
       {"quick-start yes", "line 2: not a setting (name = value): \"quick-start yes\""},
-      {std::string("\x7F" "ELF\x02\x01\x01\x00\x00", 9), "not a setting (name = value): \"\\x7FELF\\x02"},
+      {std::string("\x7F"
+                   "ELF\x02\x01\x01\x00\x00",
+                   9),
+       "not a setting (name = value): \"\\x7FELF\\x02"},
       {std::string(2000, 'x'), "line 2: longer than 1024 bytes"},
       {"= yes", "unknown setting \"\""},
   };
@@ -213,7 +218,8 @@ TEST(SettingsWriterTest, AWriterKilledBeforeTheRenameLeavesTheOldFileWhole) {
   const std::string path = folder.file("settings.conf");
   const std::string old_text = settings_text(Settings{.quick_start = true});
   write_file(path, old_text);
-  write_in_a_child_that_dies(path, [] {}, [] { ::raise(SIGKILL); });
+  write_in_a_child_that_dies(
+      path, [] {}, [] { ::raise(SIGKILL); });
   EXPECT_EQ(read_file(path), old_text);
   const Reading reading = read_path(path);
   EXPECT_TRUE(reading.warnings.empty());
@@ -226,14 +232,13 @@ TEST(SettingsWriterTest, ADiskThatFillsUpLeavesTheOldFileWholeAndNoTemporaryFile
   const std::string old_text = "# the old file\nquick-start = yes\n";
   write_file(path, old_text);
   // A limit on the size of what this process writes: its writes fail as on a full disk.
-  write_in_a_child_that_dies(
-      path,
-      [] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16, 16};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-      },
-      {});
+  write_in_a_child_that_dies(path,
+                             [] {
+                               ::signal(SIGXFSZ, SIG_IGN);
+                               const rlimit limit{16, 16};
+                               ::setrlimit(RLIMIT_FSIZE, &limit);
+                             },
+                             {});
   EXPECT_EQ(read_file(path), old_text);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
 }
