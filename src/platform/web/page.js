@@ -1,7 +1,9 @@
-// The page's side of the browser backend: the canvas, the keyboard queue, the clock, the speaker
-// on Web Audio, the waits and the buttons. The game itself runs in the WebAssembly module and
+// The page's side of the browser backend: the canvas, the keyboard queue with the on-screen
+// keyboard, the clock, the speaker on Web Audio, the waits, the buttons and the message when the
+// game cannot load. The game itself runs in the WebAssembly module (toly.js and toly.wasm) and
 // calls in here through the one-line EM_JS functions of web_platform.cpp; nothing here knows the
-// game's screens. Emscripten places this file at the top of toly.js.
+// game's screens. The page loads this file before toly.js, so keys pressed while the module is
+// still on its way are kept, and a module that never starts is told on the page.
 var tolyPage = (function () {
   'use strict';
   var TICKS_PER_SECOND = 1193180 / 2048;
@@ -12,14 +14,33 @@ var tolyPage = (function () {
   var RAMP_SECONDS = 0.002;  // fade-in and fade-out of each note, so notes never click
   var KEY_QUEUE_LIMIT = 64;
   var LOG_LIMIT = 4096;
+  var SCREEN_WIDTH = 320;
+  var SCREEN_HEIGHT = 200;
+
+  // The on-screen keyboard: the letters in the rows of a real keyboard, so that a child learns
+  // where they are, and the three keys the game moves on with, set apart, each with a picture.
+  // A letter shows its capital and sends the small letter, as the hardware key does.
+  var LETTER_ROWS = ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'];
+  var SVG_OPEN = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false">';
+  var SPECIAL_KEYS = [
+    { name: 'Escape', key: 'Escape', picture: '<path d="M10 5 3 12l7 7M3 12h13a5 5 0 0 0 0-10"/>' },
+    { name: 'Space', key: ' ', picture: '<path d="M3 10v5h18v-5"/>' },
+    { name: 'Enter', key: 'Enter', picture: '<path d="M20 4v8H5M10 7l-5 5 5 5"/>' }
+  ];
 
   var canvas = document.getElementById('screen');
   var drawing = canvas.getContext('2d', { alpha: false });
   var muteButton = document.getElementById('mute');
   var fullScreenButton = document.getElementById('full-screen');
+  var keyboardButton = document.getElementById('keyboard-button');
+  var keyboardPanel = document.getElementById('keyboard');
   var endedPanel = document.getElementById('ended');
   var againButton = document.getElementById('again');
+  var messagePanel = document.getElementById('message');
 
+  // The names of the keys that give no character and that the game takes, told by the module
+  // as it starts; until then every such key is kept and the unknown ones are dropped as the
+  // module takes them.
   var gameKeyNames = new Set();
   var keys = [];
   var wakeFromKey = null;
@@ -30,6 +51,7 @@ var tolyPage = (function () {
   var audio = null;
   var master = null;
   var muted = false;
+  var failed = false;
   var sounding = new Set();
   // The page's clock in seconds: the audio clock once the audio context runs, the performance
   // clock until then; `base` carries it on without a jump when it changes source.
@@ -44,6 +66,11 @@ var tolyPage = (function () {
     waitingForKey: false,
     cursorShown: false,
     ended: null,
+    moduleReady: false,
+    // When an on-screen key was last touched, and when a picture was last handed to the canvas,
+    // by the page's clock in milliseconds.
+    screenKeyTouchedAt: null,
+    lastShownAt: null,
     // For each picture shown, the animation frame after which it is painted.
     paints: [],
     audioState: function () { return audio ? audio.state : 'none'; },
@@ -66,7 +93,7 @@ var tolyPage = (function () {
   // The audio context may only start from a user's gesture: the first key or click.
   function startAudio() {
     if (audio !== null) {
-      if (audio.state === 'suspended') audio.resume();
+      if (audio.state === 'suspended') audio.resume().catch(function () {});
       return;
     }
     var Context = window.AudioContext || window.webkitAudioContext;
@@ -84,18 +111,32 @@ var tolyPage = (function () {
 
   function toggleFullScreen() {
     if (document.fullscreenElement) {
-      document.exitFullscreen();
+      document.exitFullscreen().catch(function () {});
     } else if (document.documentElement.requestFullscreen) {
       document.documentElement.requestFullscreen().catch(function () {});
     }
   }
+
+  // A key for the game, from the hardware keyboard or the on-screen one: its KeyboardEvent.key.
+  function sendKey(key) {
+    startAudio();
+    if (restart !== null) {
+      if (key === 'Enter') againButton.click();
+      return;
+    }
+    if (failed) return;
+    if (keys.length < KEY_QUEUE_LIMIT) keys.push(key);
+    if (wakeFromKey !== null) wakeFromKey();
+  }
+
+  function isCharacter(key) { return Array.from(key).length === 1; }
 
   function onKeyDown(event) {
     startAudio();
     if (restart !== null) {
       if (event.key === 'Enter') {
         event.preventDefault();
-        againButton.click();
+        if (!event.repeat) againButton.click();
       }
       return;
     }
@@ -104,13 +145,22 @@ var tolyPage = (function () {
       if (!event.repeat) toggleFullScreen();
       return;
     }
-    var character = Array.from(event.key).length === 1;
     var command = (event.ctrlKey || event.metaKey || event.altKey) &&
         !event.getModifierState('AltGraph');
-    if (!(gameKeyNames.has(event.key) || (character && !command))) return;
+    if (isCharacter(event.key)) {
+      if (command) return;
+    } else if (!gameKeyNames.has(event.key)) {
+      // Before the module has named its keys, a named key is kept (with its default action):
+      // the module drops it as it takes it if it is none of its own.
+      if (gameKeyNames.size === 0 && !event.repeat && !failed && keys.length < KEY_QUEUE_LIMIT) {
+        keys.push(event.key);
+      }
+      return;
+    }
     event.preventDefault();
-    if (keys.length < KEY_QUEUE_LIMIT) keys.push(event.key);
-    if (wakeFromKey !== null) wakeFromKey();
+    // A key held down counts once: its repeats never reach the type-ahead buffer.
+    if (event.repeat) return;
+    sendKey(event.key);
   }
 
   function setMuted(value) {
@@ -120,7 +170,112 @@ var tolyPage = (function () {
     muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
   }
 
+  function setKeyboardShown(shown) {
+    document.body.classList.toggle('keyboard-shown', shown);
+    keyboardPanel.hidden = !shown;
+    keyboardButton.setAttribute('aria-pressed', shown ? 'true' : 'false');
+  }
+
+  function makeKey(label, key, className, picture) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.tabIndex = -1;
+    button.className = className;
+    if (picture) {
+      button.innerHTML = SVG_OPEN + picture + '</svg><span>' + label + '</span>';
+    } else {
+      button.textContent = label;
+    }
+    // A tap must not take the focus from the page, or the hardware Enter would press the
+    // button again.
+    button.addEventListener('pointerdown', function (event) {
+      event.preventDefault();
+      test.screenKeyTouchedAt = event.timeStamp;
+    });
+    button.addEventListener('click', function () { sendKey(key); });
+    return button;
+  }
+
+  function buildKeyboard() {
+    LETTER_ROWS.forEach(function (letters) {
+      var row = document.createElement('div');
+      row.className = 'row';
+      Array.from(letters).forEach(function (letter) {
+        row.appendChild(makeKey(letter, letter.toLowerCase(), 'key letter'));
+      });
+      keyboardPanel.appendChild(row);
+    });
+    var specials = document.createElement('div');
+    specials.className = 'row specials';
+    SPECIAL_KEYS.forEach(function (special) {
+      specials.appendChild(makeKey(special.name, special.key,
+                                   'key special ' + special.name.toLowerCase(), special.picture));
+    });
+    keyboardPanel.appendChild(specials);
+  }
+
+  // A device with touch and no fine pointer gets the keyboard by itself.
+  function touchOnly() {
+    var query = window.matchMedia;
+    return !!query && query('(pointer: coarse)').matches && !query('(any-pointer: fine)').matches;
+  }
+
+  // Where on the picture a pointer event is, in the game's screen pixels (x 0..319, y 0..199,
+  // in the text mode as in the graphics mode); null when it is off the picture. A pointer for
+  // the game is handed to the module from here, as keys are through nextKey.
+  function screenPointOf(event) {
+    var box = canvas.getBoundingClientRect();
+    var x = Math.floor((event.clientX - box.left) * SCREEN_WIDTH / box.width);
+    var y = Math.floor((event.clientY - box.top) * SCREEN_HEIGHT / box.height);
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return null;
+    return { x: x, y: y };
+  }
+
+  // The module could not be fetched or started: say so on the page, and what to try.
+  function showFailure(what, advice, detail) {
+    if (failed) return;
+    failed = true;
+    keys.length = 0;
+    silence();
+    test.failure = what;
+    messagePanel.querySelector('.what').textContent = what;
+    messagePanel.querySelector('.advice').textContent = advice;
+    messagePanel.querySelector('.detail').textContent = detail ? String(detail) : '';
+    messagePanel.hidden = false;
+  }
+
+  function moduleScriptFailed() {
+    showFailure('The game could not be loaded: its file toly.js did not arrive.',
+                'Check the connection and reload the page. If this goes on, the page\'s folder ' +
+                'is missing some of its files.', '');
+  }
+
+  // Installed and offline: the service worker keeps the files of a page that can be installed
+  // (one with a manifest). Browsers allow it only in a secure context (https, or this machine);
+  // elsewhere the page plays without it.
+  function registerServiceWorker() {
+    try {
+      if (!document.querySelector('link[rel="manifest"]')) return;
+      if (!window.isSecureContext || !('serviceWorker' in navigator)) return;
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    } catch (error) {
+      // Not allowed here (a sandboxed frame, a privacy mode): the page plays on without it.
+    }
+  }
+
+  // A module that cannot start (its file cut short or cut off, a browser without WebAssembly)
+  // ends in an error or a rejected promise before it is ready.
+  function onLoadError(reason) {
+    if (test.moduleReady) return;
+    showFailure('The game could not be started: its program toly.wasm did not load whole.',
+                'Check the connection and reload the page.', reason);
+  }
+
   window.addEventListener('keydown', onKeyDown, true);
+  window.addEventListener('unhandledrejection', function (event) { onLoadError(event.reason); });
+  window.addEventListener('error', function (event) {
+    if (/toly\.js$/.test(event.filename || '')) onLoadError(event.message);
+  });
   window.addEventListener('pointerdown', startAudio, true);
   canvas.addEventListener('dblclick', toggleFullScreen);
   muteButton.addEventListener('click', function () {
@@ -131,6 +286,10 @@ var tolyPage = (function () {
     toggleFullScreen();
     fullScreenButton.blur();
   });
+  keyboardButton.addEventListener('click', function () {
+    setKeyboardShown(keyboardPanel.hidden);
+    keyboardButton.blur();
+  });
   againButton.addEventListener('click', function () {
     endedPanel.hidden = true;
     againButton.blur();
@@ -139,16 +298,30 @@ var tolyPage = (function () {
     test.ended = null;
     if (go !== null) go();
   });
+  buildKeyboard();
+  setKeyboardShown(touchOnly());
+  registerServiceWorker();
+
+  // Emscripten's hooks: the module reads them from here when toly.js starts.
+  window.Module = {
+    onRuntimeInitialized: function () { test.moduleReady = true; },
+    onAbort: onLoadError
+  };
 
   return {
     test: test,
+    moduleScriptFailed: moduleScriptFailed,
+    screenPointOf: screenPointOf,
 
     addGameKey: function (name) { gameKeyNames.add(name); },
 
-    // The next queued key's KeyboardEvent.key into `out` as UTF-8; -1 when none is queued.
-    nextKey: function (out, room) {
-      if (keys.length === 0) return -1;
-      return stringToUTF8(keys.shift(), out, room);
+    // The next queued key's KeyboardEvent.key, or null when none is queued.
+    nextKey: function () {
+      while (keys.length > 0) {
+        var key = keys.shift();
+        if (isCharacter(key) || gameKeyNames.has(key)) return key;
+      }
+      return null;
     },
 
     ticksDue: function () { return Math.floor(now() * TICKS_PER_SECOND); },
@@ -187,18 +360,18 @@ var tolyPage = (function () {
       entry.when = when;
     },
 
-    // Shows width x 200 RGBA pixels from the module's memory.
+    // Shows width x height RGBA pixels (a view into the module's memory).
     show: function (pixels, width, height, cursor) {
       if (canvas.width !== width) canvas.width = width;
       if (canvas.height !== height) canvas.height = height;
-      var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-      drawing.putImageData(new ImageData(data, width, height), 0, 0);
+      drawing.putImageData(new ImageData(pixels, width, height), 0, 0);
       lastShowInAnimationFrame = insideAnimationFrame;
       if (test.paints.length >= LOG_LIMIT) test.paints.shift();
       test.paints.push(insideAnimationFrame ? animationFrames : animationFrames + 1);
       test.cursorShown = cursor !== 0;
       test.frames++;
-      if (test.firstFrameAt === null) test.firstFrameAt = performance.now();
+      test.lastShownAt = performance.now();
+      if (test.firstFrameAt === null) test.firstFrameAt = test.lastShownAt;
     },
 
     // Yields to the page until `milliseconds` pass (none when negative), a key comes (when
