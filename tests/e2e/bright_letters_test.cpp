@@ -126,7 +126,7 @@ TEST(BrightLettersTest, GlyphsReachThreeToOneAndTextsFourAndAHalfWhileTheDumpsSt
   const RandomLetters::Puzzle puzzle = random.letter_match_puzzle();
   const std::vector<Shot> shots = {
       {"banner", 40}, {"instructions", 200}, {"menu", 60},   {"chase", 10}, {"retry", 14},
-      {"right", 10},  {"puzzle", 20},         {"praise", 10}, {"quit", 20},
+      {"right", 10},  {"puzzle", 20},        {"praise", 10}, {"quit", 20},
   };
   auto take = [](const std::string& name) {
     return "shot " + name + ".png\ndump " + name + ".raw\n";
