@@ -145,11 +145,14 @@ TEST(SettingsFileTest, AFileThatCannotBeReadGivesOneWarningAndTheDefaults) {
   ASSERT_EQ(::mkfifo(folder.file("a-pipe").c_str(), 0600), 0);  // would hang a blocking open
   fs::create_symlink(folder.file("loop"), folder.file("loop"));
   write_file(folder.file("plain"), "bright = yes\n");
-  for (const std::string name : {"a-folder", "a-pipe", "loop", "plain/settings.conf"}) {
-    SCOPED_TRACE(name);
-    const Reading reading = read_path(folder.file(name));
+  // A plain file whose read fails even for root: this process's memory, from address 0 on.
+  for (const std::string path :
+       {folder.file("a-folder"), folder.file("a-pipe"), folder.file("loop"),
+        folder.file("plain/settings.conf"), std::string("/proc/self/mem")}) {
+    SCOPED_TRACE(path);
+    const Reading reading = read_path(path);
     ASSERT_EQ(reading.warnings.size(), 1u);
-    EXPECT_EQ(reading.warnings[0].rfind(folder.file(name), 0), 0u) << reading.warnings[0];
+    EXPECT_EQ(reading.warnings[0].rfind(path + ": ", 0), 0u) << reading.warnings[0];
     EXPECT_EQ(reading.settings, Settings{});
   }
 }
