@@ -47,7 +47,8 @@ int play_once() {
   const toly::Settings settings = page_settings();
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
-  state->speech = settings.speech;
+  // The game's own speech switch stays on: the page's, which the speech setting sets, keeps the
+  // voice quiet, and changes at once.
   const std::unique_ptr<toly::Platform> platform =
       toly::make_web_platform(machine, settings.bright);
   machine.platform = platform.get();

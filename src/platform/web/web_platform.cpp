@@ -27,6 +27,7 @@ EM_JS(void, web_sound, (double tick, double hertz, int duration), { tolyPage.sou
 EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), { tolyPage.show(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height, cursor); });
 EM_JS(void, web_wait, (int milliseconds, int frame, int keys_wake), { Asyncify.handleSleep(function (wakeUp) { tolyPage.wait(milliseconds, frame, keys_wake, wakeUp); }); });
 EM_JS(void, web_key_wait, (int waiting), { tolyPage.keyWait(waiting); });
+EM_JS(void, web_say, (const char* text, int length), { tolyPage.say(UTF8ToString(text, length)); });
 EM_JS(int, web_hundredths_since_midnight, (), { var d = new Date(); return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10); });
 EM_JS(void, web_wait_for_restart, (int status), { Asyncify.handleSleep(function (wakeUp) { tolyPage.ended(status, wakeUp); }); });
 // clang-format on
@@ -136,6 +137,9 @@ class WebPlatform : public Platform {
     // the keys) shortens the time the next step is shown.
     last_step_ = web_milliseconds();
   }
+
+  // The browser's own speech synthesis says it; the game's timing never waits for it.
+  void say(std::string_view text) override { web_say(text.data(), static_cast<int>(text.size())); }
 
   std::uint32_t hundredths_since_midnight() override {
     return static_cast<std::uint32_t>(web_hundredths_since_midnight());
