@@ -173,6 +173,12 @@ test('the panel\'s choices survive a reload, and quick start shows the menu at o
   await page.getByLabel('Bright letters', { exact: true }).check();
   await page.getByLabel('Sound', { exact: true }).uncheck();
   assert.equal(await page.textContent('#mute'), 'Sound: off', 'the sound button follows');
+  await page.getByLabel('Speech', { exact: true }).uncheck();
+  assert.equal(await page.textContent('#speech'), 'Speech: off', 'the speech button follows');
+  // ...and the boxes follow the buttons.
+  await page.click('#speech');
+  assert.equal((await ticked(page)).speech, true);
+  await page.click('#speech');
   // The game's keys still reach the game, not the ticked box.
   const waits = await page.evaluate(() => window.tolyPage.test.keyWaits);
   await page.keyboard.press('Space');
@@ -181,8 +187,9 @@ test('the panel\'s choices survive a reload, and quick start shows the menu at o
 
   const reloaded = await firstScreen(page, pageUrl());
   assert.deepEqual(await ticked(page),
-                   { 'quick-start': true, bright: true, speech: true, sound: false });
+                   { 'quick-start': true, bright: true, speech: false, sound: false });
   assert.equal(await page.textContent('#mute'), 'Sound: off');
+  assert.equal(await page.textContent('#speech'), 'Speech: off');
   assert.equal(reloaded.shows, 'bright menu', 'the kept quick start and bright letters');
   assert.ok(reloaded.afterFirstFrame < 1000,
             `the menu came ${reloaded.afterFirstFrame} ms after the first frame`);
@@ -212,6 +219,7 @@ test('a link\'s query sets the settings for one visit and keeps none of them',
   assert.equal(linked.settingsText,
                'quick-start = yes\nbright = yes\nspeech = no\nsound = no\n');
   assert.equal(await page.textContent('#mute'), 'Sound: off');
+  assert.equal(await page.textContent('#speech'), 'Speech: off');
   const kept = await page.evaluate(() => Object.keys(localStorage).length);
   assert.equal(kept, 0, 'nothing of the link is kept');
 
