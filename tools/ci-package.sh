@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The Debian package from end to end, as a parent would meet it: builds toly_<version>_<arch>.deb,
 # installs it with dpkg -i, plays the installed game (its --version, a headless key script, and
-# its menu entry's Exec line and those of its two actions, "Quick start" and "Without sound", in a
-# window under Xvfb, each in its mode), checks the package with
-# lintian, the menu entry with desktop-file-validate and the metadata with appstreamcli, and
-# removes it again with dpkg -r, leaving nothing of it behind.
+# its menu entry's Exec line and those of its two actions, "Quick start" and "Without sound", in
+# a window under Xvfb, each in its mode), checks the package with lintian, its binary's hardening
+# with hardening-check, the menu entry with desktop-file-validate and the metadata with
+# appstreamcli, and removes it again with dpkg -r, leaving nothing behind.
 # Usage: tools/ci-package.sh   (as root: it installs what it needs and the package itself)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 display="${TOLY_DISPLAY:-:95}"
 
-scripts/install-deps.sh dpkg-dev lintian desktop-file-utils appstream xvfb xdotool imagemagick \
-  python3 >/dev/null
+scripts/install-deps.sh deb lintian devscripts desktop-file-utils appstream xvfb xdotool \
+  imagemagick python3 >/dev/null
 
 fail() {
   echo "ci-package: $*" >&2
@@ -44,6 +44,25 @@ for library in libsdl2 libpng; do
   dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "no dependency on $library"
 done
 if dpkg-deb -f "$deb" Depends | grep -q -- "-dev"; then fail "a build package in Depends"; fi
+
+echo "== hardening-check"
+# Every line must say yes: a protection the build lost is a failure, not a warning. The one
+# exception is stack clash protection, which hardening-check can only see in a function with a
+# stack frame of many pages, and the game has none: it may say "unknown" when every one of the
+# package's compilations had the flag.
+dpkg-deb -x "$deb" "$work/unpacked"
+hardening-check "$work/unpacked/usr/games/toly" | tee "$work/hardening.txt" ||
+  fail "hardening-check finds a protection missing"
+grep -q '^ Stack clash protection: \(yes\|unknown, no -fstack-clash-protection instructions found\)$' \
+  "$work/hardening.txt" || fail "no stack clash protection line"
+compilations="$(grep -c '"command":' build/deb/compile_commands.json)"
+with_flag="$(grep '"command":' build/deb/compile_commands.json | grep -c -- '-fstack-clash-protection')"
+if [ "$compilations" -eq 0 ] || [ "$with_flag" -ne "$compilations" ]; then
+  fail "only $with_flag of $compilations compilations have -fstack-clash-protection"
+fi
+if tail -n +2 "$work/hardening.txt" | grep -v ': yes' | grep -v '^ Stack clash protection:'; then
+  fail "hardening-check gives a line that is not yes"
+fi
 
 echo "== lintian"
 lintian --fail-on error --display-info "$deb" || fail "lintian reports errors"
@@ -101,8 +120,8 @@ man -l /usr/share/man/man6/toly.6.gz >/dev/null 2>&1 || zcat /usr/share/man/man6
 # them now.
 named="$(sed -n 's#.*<image[^>]*>.*/\([^/<]*\)</image>.*#\1#p' \
   "/usr/share/metainfo/$id.metainfo.xml" | sort)"
-kept="$(cd docs/screenshots && ls -- *.png | sort)"
-[ "$named" = "$kept" ] || fail "the metadata names $(echo $named), docs/screenshots has $(echo $kept)"
+kept="$(cd docs/screenshots && printf '%s\n' *.png | sort)"
+[ "$named" = "$kept" ] || fail "the metadata names ${named//$'\n'/ }, docs/screenshots has ${kept//$'\n'/ }"
 tools/screenshots.sh --check >/dev/null
 
 echo "== starting the game from its menu entry and its actions under Xvfb"

@@ -301,7 +301,11 @@ std::optional<std::string> write_settings_file(const std::string& path, const Se
   std::filesystem::create_directories(folder, error);
   if (error) return "cannot make the folder " + folder.string() + " (" + error.message() + ")";
 
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // A hidden name beside the file, made unique by mkostemp.
+  std::string hidden_name = ".";
+  hidden_name += target.filename().string();
+  hidden_name += ".XXXXXX";
+  std::string temporary = (folder / hidden_name).string();
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0)
     return "cannot write in " + folder.string() + " (" + system_error(errno) + ")";

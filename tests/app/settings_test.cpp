@@ -146,7 +146,7 @@ TEST(SettingsFileTest, AFileThatCannotBeReadGivesOneWarningAndTheDefaults) {
   fs::create_symlink(folder.file("loop"), folder.file("loop"));
   write_file(folder.file("plain"), "bright = yes\n");
   // A plain file whose read fails even for root: this process's memory, from address 0 on.
-  for (const std::string path :
+  for (const std::string& path :
        {folder.file("a-folder"), folder.file("a-pipe"), folder.file("loop"),
         folder.file("plain/settings.conf"), std::string("/proc/self/mem")}) {
     SCOPED_TRACE(path);
