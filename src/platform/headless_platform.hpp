@@ -33,6 +33,8 @@ struct HeadlessOptions {
   std::string speech_log_path = {};
   // With a WAV recording: the voice is made at the tick each word is asked for and mixed in.
   bool speak = false;
+  // `shot` pictures with the bright letters; `dump` keeps the game's colour numbers.
+  bool bright = false;
 
   // Every recording the run writes, each apart from the script and from the others; a new
   // recording joins this list.

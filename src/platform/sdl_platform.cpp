@@ -59,7 +59,8 @@ class SdlPlatform : public Platform {
                     : nullptr),
         audio_(machine.player, with_speech(options.audio, speech_.get())),
         voice_(speech_ ? std::make_unique<Voice>(*speech_) : nullptr),
-        full_screen_(!options.window) {}
+        full_screen_(!options.window),
+        bright_(options.bright) {}
 
   ~SdlPlatform() override {
     voice_.reset();
@@ -313,8 +314,8 @@ class SdlPlatform : public Platform {
       void* pixels = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        draw_shown_picture(screen, machine_.keyboard, cursor, static_cast<std::uint8_t*>(pixels),
-                           pitch, argb);
+        draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
+                           static_cast<std::uint8_t*>(pixels), pitch, argb);
         SDL_UnlockTexture(texture);
       }
     }
@@ -361,6 +362,7 @@ class SdlPlatform : public Platform {
   SdlAudio audio_;
   std::unique_ptr<Voice> voice_;
   bool full_screen_;
+  const bool bright_;
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
