@@ -64,13 +64,14 @@ TEST(VoiceThread, ABurstOfRequestsLeavesOnlyTheNewestWord) {
 }
 
 TEST(VoiceThread, WithoutItsDataTheVoiceSaysSoOnceAndStaysSilent) {
-  const std::filesystem::path data =
-      std::filesystem::path(::testing::TempDir()) / ("toly-no-voice-" + std::to_string(getpid()));
-  std::filesystem::create_directories(data);
-  // In a fresh process of its own: the library keeps what it loaded for the whole process.
+  // In a fresh process of its own: the library keeps what it loaded for the whole process. The
+  // empty data folder is made and removed in that process, which runs the test anew.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) /
+                                           ("toly-no-voice-" + std::to_string(getpid()));
+        std::filesystem::create_directories(data);
         bool silent = false;
         {
           SpeechMixer mixer;
@@ -82,10 +83,10 @@ TEST(VoiceThread, WithoutItsDataTheVoiceSaysSoOnceAndStaysSilent) {
           mixer.mix(buffer.data(), buffer.size());
           silent = !loaded && !again && !mixer.speaking();
         }
+        std::filesystem::remove_all(data);
         std::exit(silent ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "toly: no voice \\(espeak-ng cannot read its data");
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace
