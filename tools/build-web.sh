@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the game for the web browser into build/web/: index.html, toly.js and toly.wasm, a
-# static page that any static file server can serve. Installs Debian's emscripten if missing.
+# Builds the game for the web browser into build/web/, one static folder that any static file
+# server can serve: index.html, page.js, toly.js, toly.wasm, the web app manifest with the icons
+# (icon-192.png, icon-512.png, drawn by the native toly-icon) and the service worker sw.js,
+# whose cache is named after a digest of the other files, so that every new build replaces it.
+# Installs Debian's emscripten if missing.
 # Usage: tools/build-web.sh [BUILD_DIR]   (the CMake build folder, default build/web-cmake)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${1:-build/web-cmake}"
+icon_build_dir="build/web-icon"
 out_dir=build/web
 
 if ! command -v emcc >/dev/null 2>&1; then
@@ -20,10 +24,24 @@ if [ "$jobs" -gt 8 ]; then jobs=8; fi
 emcmake cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DTOLY_TESTS=OFF -DTOLY_BENCH=OFF \
   -DTOLY_SDL=OFF >/dev/null
 cmake --build "$build_dir" -j"$jobs" --target toly_web
+# The icon is drawn by the game's own code, built for this machine.
+cmake -S . -B "$icon_build_dir" -DCMAKE_BUILD_TYPE=Release -DTOLY_TESTS=OFF -DTOLY_BENCH=OFF \
+  -DTOLY_SDL=OFF >/dev/null
+cmake --build "$icon_build_dir" -j"$jobs" --target toly-icon >/dev/null
 
 mkdir -p "$out_dir"
 rm -f "$out_dir"/*
-for file in index.html toly.js toly.wasm; do cp "$build_dir/src/platform/web/$file" "$out_dir/"; done
+for file in index.html page.js manifest.webmanifest toly.js toly.wasm; do
+  cp "$build_dir/src/platform/web/$file" "$out_dir/"
+done
+icons="$(mktemp -d)"
+trap 'rm -rf "$icons"' EXIT
+"$icon_build_dir/tools/toly-icon" "$icons" 192 512
+for size in 192 512; do cp "$icons/$size.png" "$out_dir/icon-$size.png"; done
+version="$(cat "$out_dir"/{index.html,page.js,manifest.webmanifest,toly.js,toly.wasm} \
+  "$out_dir"/icon-{192,512}.png src/platform/web/sw.js | sha256sum | cut -c1-16)"
+sed "s/@VERSION@/$version/" "$build_dir/src/platform/web/sw.js" >"$out_dir/sw.js"
+grep -q "'$version'" "$out_dir/sw.js"
 
 total=0
 for file in "$out_dir"/*; do

@@ -26,4 +26,4 @@ fi
 
 (cd tools/web-test && npm ci --no-audit --no-fund --loglevel=error)
 TOLY_WEB_DIR=build/web TOLY_WEB_CHECK_DIR=build/web-cmake/src/platform/web TOLY_BINARY=build/release/toly CHROMIUM="$(command -v chromium)" \
-  node --test tools/web-test/
+  node --test --test-concurrency=1 tools/web-test/

@@ -1,6 +1,7 @@
-// toly-icon DIR: draws the game's icon, the apple of the letter A, from the game's own picture
-// recipe and writes it as DIR/SIZE.png (16, 32, 48, 64, 128 and 256 pixels square, with a
-// transparent ground) and DIR/toly.xpm (32 x 32, for menus that still read XPM).
+// toly-icon DIR [SIZE...]: draws the game's icon, the apple of the letter A, from the game's own
+// picture recipe and writes it as DIR/SIZE.png (16, 32, 48, 64, 128 and 256 pixels square, with a
+// transparent ground) and DIR/toly.xpm (32 x 32, for menus that still read XPM). Given sizes, it
+// writes only those PNGs (the web page's install wants 192 and 512).
 //
 // The apple is drawn on a black graphics page as the letter game shows it. On a 4:3 screen the
 // game's pixels are 1.2 times as tall as they are wide, so the icon takes a region 1.2 times as
@@ -10,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,11 +167,22 @@ bool write_xpm(const std::filesystem::path& path, const Icon& icon,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: toly-icon DIR\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: toly-icon DIR [SIZE...]\n");
     return 2;
   }
   const std::filesystem::path directory = argv[1];
+  std::vector<int> sizes(std::begin(SIZES), std::end(SIZES));
+  if (argc > 2) sizes.clear();
+  for (int n = 2; n < argc; ++n) {
+    char* end = nullptr;
+    const long size = std::strtol(argv[n], &end, 10);
+    if (*end != '\0' || size < 1 || size > 4096) {
+      std::fprintf(stderr, "toly-icon: not a size from 1 to 4096: %s\n", argv[n]);
+      return 2;
+    }
+    sizes.push_back(static_cast<int>(size));
+  }
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   const auto fail = [](const std::filesystem::path& path) {
@@ -185,10 +199,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Region region = square_around(box);
-  for (const int size : SIZES) {
+  for (const int size : sizes) {
     const auto path = directory / (std::to_string(size) + ".png");
     if (!write_icon_png(path, sample_icon(page, region, size), screen->palette)) return fail(path);
   }
+  if (argc > 2) return 0;
   const auto xpm = directory / "toly.xpm";
   if (!write_xpm(xpm, sample_icon(page, region, XPM_SIZE), screen->palette)) return fail(xpm);
   return 0;

@@ -2,7 +2,11 @@
 // page and run on the virtual clock (the intro, the title, the menu, KEY CHASE with a wrong and a
 // right letter and the jet, the quit question) must show the same screens, pixel for pixel, and
 // schedule the same tunes, tick for tick. Also: no console error, no request beyond the page's
-// three files, the keys' default actions, the buttons, and the ending page with its start-again.
+// files, the keys' default actions, a held key counted once, the buttons, and the ending page
+// with its start-again. On a phone upright and on its side the same game is played by the
+// on-screen keyboard alone, with nothing over the picture. Keys pressed before the game has
+// loaded are acted on; a game that cannot load says so on the page; once opened, the page plays
+// offline, and a new build's cache replaces the old.
 //
 // Environment: TOLY_WEB_DIR (the built page, build/web), TOLY_WEB_CHECK_DIR (the folder with
 // check.html and toly_check.js, the waits that the title and menu do not reach), TOLY_BINARY (the
@@ -23,8 +27,12 @@ const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const TICKS_PER_SECOND = 1193180 / 2048;
 // The page is served from a folder below the server's root, as a copied folder would be.
 const PAGE_FOLDER = '/games/toly/';
-const PAGE_FILES = ['', 'toly.js', 'toly.wasm'];
+// What the page itself loads, each once, and the files it may also ask for (its icon and
+// manifest); the service worker keeps all of them.
+const PAGE_FILES = ['', 'page.js', 'toly.js', 'toly.wasm'];
+const PAGE_EXTRAS = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
 const CHECK_FOLDER = '/check/';
+const OTHER_HOST = 'toly.test';
 
 // The game's 16 standard colours: the palette the title, the menu and the quit box show.
 const STANDARD_COLOURS = [
@@ -83,6 +91,8 @@ const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 let work;
@@ -90,6 +100,8 @@ let expected;
 let server;
 let served = [];
 let browser;
+// When set, the server gives the service worker this version, as a new build would.
+let serviceWorkerVersion = null;
 
 function readAudioLog(file) {
   return readFileSync(file).toString().trim().split('\n').map((line) => {
@@ -149,23 +161,26 @@ function startServer() {
       served.push({ path: url.pathname, at: Date.now() });
       const folder = [PAGE_FOLDER, CHECK_FOLDER].find((f) => url.pathname.startsWith(f));
       if (!folder) {
-        response.writeHead(404).end();
+        response.writeHead(404).end('not found');
         return;
       }
       const name = url.pathname.slice(folder.length) || 'index.html';
       if (name.includes('/') || name.startsWith('.')) {
-        response.writeHead(404).end();
+        response.writeHead(404).end('not found');
         return;
       }
       try {
-        const body = readFileSync(path.join(folder === PAGE_FOLDER ? WEB_DIR : CHECK_DIR, name));
+        let body = readFileSync(path.join(folder === PAGE_FOLDER ? WEB_DIR : CHECK_DIR, name));
+        if (name === 'sw.js' && serviceWorkerVersion !== null) {
+          body = body.toString().replace(/VERSION = '[^']*'/, `VERSION = '${serviceWorkerVersion}'`);
+        }
         response.writeHead(200, {
           'Content-Type': CONTENT_TYPES[path.extname(name)] ?? 'application/octet-stream',
           'Cache-Control': 'no-store',
         });
         response.end(body);
       } catch {
-        response.writeHead(404).end();
+        response.writeHead(404).end('not found');
       }
     });
     httpServer.listen(0, '127.0.0.1', () => resolve(httpServer));
@@ -282,13 +297,71 @@ async function press(page, key, timeout = 10000) {
   await waitForKeyWait(page, before, timeout);
 }
 
+// Every control and on-screen key that is shown lies inside the viewport and off the picture.
+async function assertPictureUncovered(page, label) {
+  const layout = await page.evaluate(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    };
+    const shown = [...document.querySelectorAll('#controls button, #keyboard button')]
+      .filter((button) => button.getClientRects().length > 0)
+      .map((button) => ({ name: button.textContent.trim(), ...box(button) }));
+    return {
+      canvas: box(document.getElementById('screen')),
+      shown,
+      width: innerWidth,
+      height: innerHeight,
+    };
+  });
+  const { canvas } = layout;
+  assert.ok(Math.abs((canvas.right - canvas.left) / (canvas.bottom - canvas.top) - 4 / 3) < 0.01,
+            `${label}: the picture is 4:3`);
+  for (const button of layout.shown) {
+    const apart = button.right <= canvas.left || button.left >= canvas.right ||
+                  button.bottom <= canvas.top || button.top >= canvas.bottom;
+    assert.ok(apart, `${label}: "${button.name}" covers the picture`);
+    assert.ok(button.left >= 0 && button.top >= 0 && button.right <= layout.width + 0.5 &&
+              button.bottom <= layout.height + 0.5, `${label}: "${button.name}" is off the page`);
+  }
+  return layout;
+}
+
+// The on-screen keyboard's keys, by their accessible names.
+const SCREEN_KEY_NAMES = [...'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'Space', 'Enter', 'Escape'];
+const screenKey = (page, name) => page.getByRole('button', { name, exact: true });
+
+// Taps an on-screen key and waits until the game waits for the next key.
+async function tap(page, name, timeout = 10000) {
+  const before = await keyWaits(page);
+  await screenKey(page, name).tap();
+  await waitForKeyWait(page, before, timeout);
+}
+
+const collectProblems = (page) => {
+  const problems = [];
+  page.on('console', (message) => {
+    // The test's own doing, where it keeps the page from its service worker.
+    if (message.text() === 'Service Worker registration blocked by Playwright') return;
+    if (message.type() === 'error' || message.type() === 'warning') {
+      problems.push(`${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  return problems;
+};
+
+const pageUrl = () => `http://127.0.0.1:${server.address().port}${PAGE_FOLDER}`;
+
 before(async () => {
   expected = runHeadlessDriver();
   server = await startServer();
   browser = await chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
-    args: ['--no-sandbox', '--mute-audio'],
+    // toly.test is this machine under another name: a site on plain http that is not this
+    // machine is no secure context, and browsers give it no service worker.
+    args: ['--no-sandbox', '--mute-audio', `--host-resolver-rules=MAP ${OTHER_HOST} 127.0.0.1`],
   });
 });
 
@@ -300,14 +373,11 @@ after(async () => {
 
 test('the page plays the game as the headless driver does, screen for screen and tick for tick',
      { timeout: 120000 }, async () => {
-  const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
-  const problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') {
-      problems.push(`${message.type()}: ${message.text()}`);
-    }
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  // Without a service worker, so that every file the page asks for reaches the server.
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 },
+                                             serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const problems = collectProblems(page);
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
 
@@ -328,6 +398,11 @@ test('the page plays the game as the headless driver does, screen for screen and
   const firstFrame = await page.evaluate(() => window.tolyPage.test.firstFrameAt);
   const banner = await readCanvas(page);
   assert.equal(banner.width, 640, 'the text mode is 80 x 8 pixels across');
+  // On a desktop the on-screen keyboard waits to be asked for, and the buttons keep off the
+  // picture (at this size they once covered the caption of the letter match games).
+  assert.equal(await page.isVisible('#keyboard'), false, 'no on-screen keyboard on a desktop');
+  const desktop = await assertPictureUncovered(page, 'desktop');
+  assert.ok(desktop.canvas.bottom - desktop.canvas.top > 700, 'the picture stays large');
   const bannerWrong = differences(banner.rgb, await decodePng(page, expected.banner), 640);
   assert.equal(bannerWrong.length, 0, `banner: ${bannerWrong.length} pixels differ`);
 
@@ -376,9 +451,14 @@ test('the page plays the game as the headless driver does, screen for screen and
     }
   });
 
-  // KEY CHASE: a wrong letter, then the right one, with the jet's flight.
-  await press(page, ' ');
-  assertShowsDump(await readCanvas(page), expected.menuMoved, 'menu, cursor moved');
+  // KEY CHASE: a wrong letter, then the right one, with the jet's flight. Space is held down
+  // first, with five repeats: it moves the cursor once.
+  const beforeHeld = await keyWaits(page);
+  await page.keyboard.down(' ');
+  for (let repeat = 0; repeat < 5; ++repeat) await page.keyboard.down(' ');
+  await page.keyboard.up(' ');
+  await waitForKeyWait(page, beforeHeld);
+  assertShowsDump(await readCanvas(page), expected.menuMoved, 'menu, cursor moved once');
   for (const key of [' ', ' ', ' ', 'Enter']) await press(page, key);
   assertShowsDump(await readCanvas(page), expected.chase, 'KEY CHASE');
   await press(page, expected.wrong);
@@ -436,6 +516,12 @@ test('the page plays the game as the headless driver does, screen for screen and
   await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+  // The keyboard button shows the on-screen keyboard beside the picture, and hides it again.
+  await page.click('#keyboard-button');
+  for (const name of SCREEN_KEY_NAMES) assert.ok(await screenKey(page, name).isVisible(), name);
+  await assertPictureUncovered(page, 'desktop with the on-screen keyboard');
+  await page.click('#keyboard-button');
+  assert.equal(await page.isVisible('#keyboard'), false, 'hidden again');
 
   // Shift and F12 are not the game's: the browser keeps them.
   await page.keyboard.press('Shift');
@@ -461,22 +547,30 @@ test('the page plays the game as the headless driver does, screen for screen and
 
   const seen = await page.evaluate(() => window.keysSeen);
   assert.deepEqual(seen.map((k) => k.key),
-                   ['Enter', 'Enter', ' ', ' ', ' ', ' ', 'Enter', expected.wrong, expected.right,
+                   ['Enter', 'Enter', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 'Enter',
+                    expected.wrong, expected.right,
                     'Escape', 'Escape', 'F11', 'Shift', 'F12', 'Backspace', 'ArrowDown', 'y',
                     'Enter']);
   seen.forEach((k) => assert.equal(k.prevented, k.key !== 'Shift' && k.key !== 'F12', k.key));
 
-  // Only the page's three files were ever asked for, each once.
+  // The page asked for its own files only, and for each of the four it loads, once.
   const fetched = requests.filter((url) => !url.startsWith('data:'));
-  assert.deepEqual(fetched.sort(), PAGE_FILES.map((name) => base + name).sort());
-  assert.deepEqual(served.map((request) => request.path)
-                       .filter((name) => name.startsWith(PAGE_FOLDER)).sort(),
-                   PAGE_FILES.map((name) => PAGE_FOLDER + name).sort());
+  for (const name of PAGE_FILES) {
+    assert.equal(fetched.filter((url) => url === base + name).length, 1, `${name} asked for once`);
+  }
+  const allowed = [...PAGE_FILES, ...PAGE_EXTRAS].map((name) => base + name);
+  fetched.forEach((url) => assert.ok(allowed.includes(url), `asked for ${url}`));
+  const origin = base.slice(0, base.indexOf(PAGE_FOLDER));
+  const servedPaths = served.map((request) => request.path);
+  servedPaths.forEach((name) => assert.ok(allowed.includes(origin + name), `served ${name}`));
+  for (const name of PAGE_FILES) {
+    assert.equal(servedPaths.filter((p) => p === PAGE_FOLDER + name).length, 1, `${name} served once`);
+  }
   assert.deepEqual(problems, [], 'nothing was logged as an error or a warning');
 
   console.log(`first canvas frame ${firstFrame.toFixed(0)} ms after navigation`);
   console.log(`busy share at the idle menu ${(idleShare * 100).toFixed(2)} %`);
-  await page.close();
+  await context.close();
 });
 
 test('animation steps are one display frame each, and pauses and tunes keep the player\'s time',
@@ -520,4 +614,209 @@ test('animation steps are one display frame each, and pauses and tunes keep the 
             `the tune took ${report.tuneMs} ms for ${tuneTicks} ticks`);
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+// The game played by taps alone on a phone: the keyboard shows by itself, nothing covers the
+// picture, and every screen is the headless driver's.
+async function playByTaps(viewport, label) {
+  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true,
+                                             serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const problems = collectProblems(page);
+  await page.clock.setFixedTime(CLOCK_DATE);
+  await page.goto(pageUrl());
+  await waitForKeyWait(page, 0);
+  const firstFrame = await page.evaluate(() => window.tolyPage.test.firstFrameAt);
+
+  assert.equal(await page.isVisible('#keyboard'), true, `${label}: the keyboard shows by itself`);
+  for (const name of SCREEN_KEY_NAMES) {
+    assert.ok(await screenKey(page, name).isVisible(), `${label}: the key ${name}`);
+  }
+  const { canvas } = await assertPictureUncovered(page, label);
+  if (viewport.width < viewport.height) {
+    assert.ok(canvas.left === 0 && canvas.right === viewport.width && canvas.top === 0,
+              `${label}: the picture at full width on top`);
+  } else {
+    assert.equal(canvas.bottom - canvas.top, viewport.height, `${label}: the picture full height`);
+  }
+  // Big enough for a small finger, and in the rows of a real keyboard.
+  const box = async (name) => screenKey(page, name).boundingBox();
+  const [q, w, a, z, p, space] = await Promise.all(['Q', 'W', 'A', 'Z', 'P', 'Space'].map(box));
+  // A tenth of the keyboard across (as a phone's own keyboard), and at least 44 pixels high.
+  assert.ok(q.width >= 26 && q.height >= 44, `${label}: a letter key is ${q.width} x ${q.height}`);
+  assert.ok(q.y === w.y && q.y === p.y && w.x > q.x && p.x > w.x, `${label}: Q W ... P in a row`);
+  assert.ok(a.y > q.y && z.y > a.y && space.y > z.y, `${label}: the rows in order`);
+  assert.ok(a.x > q.x && z.x > a.x, `${label}: each row set in from the one above`);
+
+  const banner = await readCanvas(page);
+  const bannerWrong = differences(banner.rgb, await decodePng(page, expected.banner), 640);
+  assert.equal(bannerWrong.length, 0, `${label} banner: ${bannerWrong.length} pixels differ`);
+  await tap(page, 'Enter');
+  const beforeTitle = await keyWaits(page);
+  await screenKey(page, 'Enter').tap();
+  await waitForKeyWait(page, beforeTitle, 40000);
+  assertShowsDump(await readCanvas(page), expected.menu, `${label} menu`);
+  await tap(page, 'Space');
+  const tapToShown = await page.evaluate(() =>
+    window.tolyPage.test.lastShownAt - window.tolyPage.test.screenKeyTouchedAt);
+  assertShowsDump(await readCanvas(page), expected.menuMoved, `${label} menu, cursor moved`);
+  for (const name of ['Space', 'Space', 'Space', 'Enter']) await tap(page, name);
+  assertShowsDump(await readCanvas(page), expected.chase, `${label} KEY CHASE`);
+  await tap(page, expected.wrong.toUpperCase());
+  assertShowsDump(await readCanvas(page), expected.chaseWrong, `${label} KEY CHASE, a wrong key`);
+  await tap(page, expected.right.toUpperCase(), 20000);
+  await page.waitForFunction((count) => window.tolyPage.test.scheduled.length >= count,
+                             expected.sound.length, { timeout: 5000 });
+  assertShowsDump(await readCanvas(page), expected.chaseRight, `${label} KEY CHASE, the next round`);
+  await tap(page, 'Escape');
+  await tap(page, 'Escape');
+  let shot;
+  do shot = await readCanvas(page); while (shot.cursorShown);
+  assertShowsDump(shot, expected.quit, `${label} quit question`);
+  await tap(page, 'Y');
+  await screenKey(page, 'Enter').tap();
+  await page.waitForFunction(() => window.tolyPage.test.ended !== null, null, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => window.tolyPage.test.ended), 0, `${label}: ended well`);
+  assert.deepEqual(problems, [], `${label}: nothing was logged as an error or a warning`);
+  await context.close();
+  return { firstFrame, tapToShown };
+}
+
+test('on a touch screen the on-screen keyboard plays the game, upright and on its side',
+     { timeout: 180000 }, async () => {
+  const [portrait, landscape] = await Promise.all([
+    playByTaps({ width: 390, height: 844 }, 'portrait'),
+    playByTaps({ width: 844, height: 390 }, 'landscape'),
+  ]);
+  for (const [label, figures] of [['390 x 844', portrait], ['844 x 390', landscape]]) {
+    console.log(`${label}: first canvas frame ${figures.firstFrame.toFixed(0)} ms after ` +
+                `navigation, on-screen Space touched to the new picture on the canvas ` +
+                `${figures.tapToShown.toFixed(1)} ms`);
+  }
+});
+
+test('keys pressed before the game has loaded are kept and acted on, on a site with no service worker',
+     { timeout: 60000 }, async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const problems = collectProblems(page);
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/toly.js', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto(pageUrl().replace('127.0.0.1', OTHER_HOST), { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.tolyPage !== undefined, null, { timeout: 10000 });
+  assert.equal(await page.evaluate(() => window.isSecureContext), false, 'not a secure context');
+  // Shift is none of the game's keys: it must not reach the game as the letters of its name.
+  await page.keyboard.press('Shift');
+  await page.keyboard.press('Enter');
+  await page.click('#keyboard-button');
+  await screenKey(page, 'Enter').click();
+  await page.click('#keyboard-button');
+  assert.equal(await page.evaluate(() => window.tolyPage.test.moduleReady ||
+                                         window.tolyPage.test.frames > 0), false,
+               'the keys came before the module');
+  release();
+  // Both Enters are taken: the intro screens and the title go by, up to the menu.
+  await waitForKeyWait(page, 0, 40000);
+  assertShowsDump(await readCanvas(page), expected.menu, 'menu after the early keys');
+  assert.equal(await page.evaluate(async () => navigator.serviceWorker === undefined ||
+                                               (await navigator.serviceWorker.getRegistrations())
+                                                 .length === 0), true, 'no service worker');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('when the game cannot load, the page says so in words and what to try', { timeout: 60000 },
+     async () => {
+  const wasm = readFileSync(path.join(WEB_DIR, 'toly.wasm'));
+  const cases = [
+    { label: 'toly.wasm is missing', file: 'toly.wasm',
+      answer: (route) => route.fulfill({ status: 404, body: 'not found' }) },
+    { label: 'toly.wasm is cut short', file: 'toly.wasm',
+      answer: (route) => route.fulfill({ status: 200, contentType: 'application/wasm',
+                                         body: wasm.subarray(0, wasm.length >> 1) }) },
+    { label: 'toly.wasm is aborted', file: 'toly.wasm',
+      answer: (route) => route.abort('connectionreset') },
+    { label: 'toly.js is missing', file: 'toly.js',
+      answer: (route) => route.fulfill({ status: 404, body: 'not found' }) },
+  ];
+  for (const { label, file, answer } of cases) {
+    console.log(label);
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.route(`**/${file}`, answer);
+    await page.goto(pageUrl(), { waitUntil: 'commit' });
+    await page.waitForSelector('#message', { state: 'visible', timeout: 10000 });
+    const words = await page.textContent('#message');
+    assert.ok(words.includes(file), `${label}: the message names ${file}: ${words}`);
+    assert.match(words, /reload the page/i, `${label}: the message says what to try`);
+    assert.equal(await page.isVisible('#message button'), true, `${label}: a button to reload`);
+    await context.close();
+  }
+});
+
+test('once opened, the page plays with no network, and a new build replaces its cache',
+     { timeout: 60000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             hasTouch: true, isMobile: true });
+  const cacheNames = async (page) => page.evaluate(() => caches.keys());
+  const version = /VERSION = '([^']+)'/.exec(readFileSync(path.join(WEB_DIR, 'sw.js')))[1];
+  let page = await context.newPage();
+  const problems = collectProblems(page);
+  await page.goto(pageUrl());
+  await waitForKeyWait(page, 0);
+  const banner = await readCanvas(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  assert.deepEqual(await cacheNames(page), [`toly-${version}`]);
+  const cached = await page.evaluate(async (name) =>
+    (await (await caches.open(name)).keys()).map((request) => request.url), `toly-${version}`);
+  const wanted = [...PAGE_FILES, ...PAGE_EXTRAS.filter((name) => name !== 'sw.js')];
+  assert.deepEqual(cached.sort(), wanted.map((name) => pageUrl() + name).sort());
+
+  // No network: the reload comes from the cache and plays.
+  const servedBefore = served.length;
+  await context.setOffline(true);
+  await page.reload();
+  await waitForKeyWait(page, 0);
+  assert.equal(differences((await readCanvas(page)).rgb, banner.rgb, 640).length, 0,
+               'the banner, offline');
+  await tap(page, 'Enter');
+  assert.ok(differences((await readCanvas(page)).rgb, banner.rgb, 640).length > 0,
+            'Enter goes on, offline');
+  assert.equal(served.length, servedBefore, 'nothing reached the server');
+  assert.deepEqual(problems, []);
+
+  // A new build: its service worker takes over once the old page is closed, and its cache
+  // replaces the old one.
+  await context.setOffline(false);
+  serviceWorkerVersion = 'next-build';
+  try {
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const next = registration.installing ?? registration.waiting;
+      if (next === null || next.state === 'installed') return;
+      await new Promise((resolve) => next.addEventListener('statechange', () => {
+        if (next.state === 'installed') resolve();
+      }));
+    });
+    await page.close();
+    // Looked at from a page of the same site outside the game's folder, which the service
+    // worker does not serve, so it does not hold the new one back.
+    page = await context.newPage();
+    await page.goto(pageUrl().replace(PAGE_FOLDER, '/outside'));
+    let names = [];
+    for (let tries = 0; tries < 100; ++tries) {
+      names = await cacheNames(page);
+      if (names.length === 1 && names[0] === 'toly-next-build') break;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.deepEqual(names, ['toly-next-build']);
+  } finally {
+    serviceWorkerVersion = null;
+  }
+  await context.close();
 });

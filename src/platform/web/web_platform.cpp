@@ -20,13 +20,14 @@
 // web_wait_for_restart and resumes it where it stopped once the page calls wakeUp.
 // clang-format off
 EM_JS(void, web_add_game_key, (const char* name), { tolyPage.addGameKey(UTF8ToString(name)); });
-EM_JS(int, web_next_key, (char* out, int room), { return tolyPage.nextKey(out, room); });
+EM_JS(int, web_next_key, (char* out, int room), { var key = tolyPage.nextKey(); return key === null ? -1 : stringToUTF8(key, out, room); });
 EM_JS(double, web_ticks_due, (), { return tolyPage.ticksDue(); });
 EM_JS(double, web_milliseconds, (), { return performance.now(); });
 EM_JS(void, web_sound, (double tick, double hertz, int duration), { tolyPage.sound(tick, hertz, duration); });
-EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), { tolyPage.show(pixels, width, height, cursor); });
+EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), { tolyPage.show(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height, cursor); });
 EM_JS(void, web_wait, (int milliseconds, int frame, int keys_wake), { Asyncify.handleSleep(function (wakeUp) { tolyPage.wait(milliseconds, frame, keys_wake, wakeUp); }); });
 EM_JS(void, web_key_wait, (int waiting), { tolyPage.keyWait(waiting); });
+EM_JS(void, web_say, (const char* text, int length), { tolyPage.say(UTF8ToString(text, length)); });
 EM_JS(int, web_hundredths_since_midnight, (), { var d = new Date(); return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10); });
 EM_JS(void, web_wait_for_restart, (int status), { Asyncify.handleSleep(function (wakeUp) { tolyPage.ended(status, wakeUp); }); });
 // clang-format on
@@ -130,9 +131,14 @@ class WebPlatform : public Platform {
     do {
       web_wait(FRAME_FALLBACK_MS, 1, 0);
     } while (web_milliseconds() - last_step_ < MIN_STEP_MS);
-    last_step_ = web_milliseconds();
     poll();
+    // Counted from the moment the game goes on to draw, so that nothing done after it (gathering
+    // the keys) shortens the time the next step is shown.
+    last_step_ = web_milliseconds();
   }
+
+  // The browser's own speech synthesis says it; the game's timing never waits for it.
+  void say(std::string_view text) override { web_say(text.data(), static_cast<int>(text.size())); }
 
   std::uint32_t hundredths_since_midnight() override {
     return static_cast<std::uint32_t>(web_hundredths_since_midnight());
