@@ -6,7 +6,8 @@
 # of every screen pixel, with the headless driver's picture of the same play by keys alone
 # (Space... Enter, and the wrong key pressed once). The game's clock is frozen at 09:30:00 with
 # libfaketime, as the driver's is, so both draw the same random letters. Passes when every
-# screen matches and the game ends with status 0.
+# screen matches and the game ends with status 0. Prints, from the game's frame trace, how soon
+# each click shows on the window.
 # Usage: tools/window_pointer.sh [path/to/toly]
 #        (needs Xvfb, xdotool, faketime, ImageMagick and python3; TOLY_XVFB_DISPLAY picks the
 #        display, :94 by default)
@@ -40,7 +41,8 @@ while len(letters) < 3:
 print(whole(3))
 PY
 )"
-wrong_box=$((target_box % 3 + 1))
+# Box 2 or 3, so that the click on it moves the cursor there first.
+wrong_box=$((target_box == 2 ? 3 : 2))
 echo "the letter match target is in box $target_box; the wrong box clicked is $wrong_box"
 
 spaces() {
@@ -65,7 +67,7 @@ if [ "$status" -ne 3 ]; then
   exit 1
 fi
 
-export SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy TOLY_TRACE_FRAMES="$work/trace.txt"
 start_frozen_game "$binary" --window
 window="$(xdotool search --name "TOL'Y" | head -n 1)"
 read -r width height < <(xdotool getwindowgeometry --shell "$window" |
@@ -154,4 +156,26 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures screens differ" >&2
   exit 1
 fi
+
+# The trace has a line for every click the game took and every new picture it showed.
+python3 - "$work/trace.txt" <<'PY'
+import sys
+events = [(kind, int(us)) for kind, us in (line.split() for line in open(sys.argv[1]))]
+names = ["KEY CHASE on the menu", "down - UP on the menu", "a wrong box", "the right box"]
+taps = [i for i, (kind, _) in enumerate(events) if kind == "tap"]
+if len(taps) != len(names):
+    sys.exit("the game took %d clicks instead of %d" % (len(taps), len(names)))
+for name, i in zip(names, taps):
+    shown = None
+    for kind, us in events[i + 1:]:
+        if kind == "tap":
+            break
+        if kind == "frame":
+            shown = us
+            break
+    if shown is None:
+        sys.exit("the click on %s brought no new picture" % name)
+    print("click on %s to the new picture in the window: %.2f ms" %
+          (name, (shown - events[i][1]) / 1000))
+PY
 echo "window pointer test passed"
