@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages TOL'Y needs to build, run and test, if any are missing; given
-# package names, installs those instead (the CI steps name what they need beyond the build).
+# Installs the Debian packages a task of TOL'Y needs, if any are missing, and nothing more.
+# Usage: scripts/install-deps.sh SET_OR_PACKAGE...
+#   play   build and play the game: compiler, CMake, SDL2, libpng and the speech library
+#   test   play's, and the test framework (what ./test.sh needs)
+#   bench  play's, and the benchmark library
+#   fuzz   play's, and clang with its fuzzing runtime
+#   deb    play's, and dpkg-dev (the Debian package's dependencies and hardening flags)
+# Any other word is taken as the name of a Debian package.
 # Runs apt-get as root, or through sudo when that is available; otherwise says what to install.
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config
-  libsdl2-dev libpng-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-dev
-  dpkg-dev
-)
+play=(g++ cmake make pkg-config libsdl2-dev libpng-dev libespeak-ng-dev espeak-ng-data)
 
-if [ $# -gt 0 ]; then
-  packages=("$@")
+if [ $# -eq 0 ]; then
+  echo "usage: scripts/install-deps.sh play|test|bench|fuzz|deb|PACKAGE..." >&2
+  exit 2
 fi
+
+packages=()
+for word in "$@"; do
+  case "$word" in
+    play) packages+=("${play[@]}") ;;
+    test) packages+=("${play[@]}" libgtest-dev libgmock-dev googletest) ;;
+    bench) packages+=("${play[@]}" libbenchmark-dev) ;;
+    fuzz) packages+=("${play[@]}" clang libclang-rt-dev) ;;
+    deb) packages+=("${play[@]}" dpkg-dev) ;;
+    *) packages+=("$word") ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
+    case " ${missing[*]} " in
+      *" $package "*) ;;
+      *) missing+=("$package") ;;
+    esac
   fi
 done
 

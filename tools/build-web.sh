@@ -11,11 +11,7 @@ build_dir="${1:-build/web-cmake}"
 icon_build_dir="build/web-icon"
 out_dir=build/web
 
-if ! command -v emcc >/dev/null 2>&1; then
-  echo "== installing emscripten (Debian's package)"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq emscripten >/dev/null
-fi
+scripts/install-deps.sh cmake make emscripten
 # Emscripten's own scripts look for their Node.js modules (acorn, ...) where Debian puts them.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 

@@ -8,7 +8,7 @@
 # Usage: tools/frame-timing.sh [path/to/toly]   (needs Xvfb, xdotool, faketime and python3)
 set -euo pipefail
 binary="${1:-build/release/toly}"
-display=":98"
+display="${TOLY_DISPLAY:-:98}"
 source "$(dirname "$0")/lib/frozen-window.sh"
 
 export SDL_AUDIODRIVER=dummy TOLY_TRACE_FRAMES="$work/trace.txt"
@@ -32,7 +32,7 @@ xdotool key space
 sleep 0.5
 xdotool key Return                           # "  down - UP "
 sleep 0.5
-for step in 1 2 3; do
+for _ in 1 2 3; do
   xdotool key space
   sleep 0.5
 done

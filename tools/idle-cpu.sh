@@ -26,12 +26,14 @@ while [ $# -gt 0 ]; do
     *) binary="$1"; shift ;;
   esac
 done
-display=":93"
+display="${TOLY_DISPLAY:-:93}"
 echo "== the game standing on the menu: idle CPU, wake-ups and memory, in a window under Xvfb"
 # The title tune lasts about 20 s from the second intro key; the speaker then needs its second of
 # silence before it closes.
 settle_seconds=24
 work="$(mktemp -d)"
+# The game as it starts by default, whatever settings this machine keeps for it.
+export XDG_CONFIG_HOME="$work/config"
 xvfb=""
 game=""
 cleanup() {
@@ -58,7 +60,7 @@ export DISPLAY="$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # CPU time of every thread in nanoseconds, and the number of times the threads went to sleep or
 # were switched out, summed over the threads alive now.
 sample() {
-  local pid="$1" cpu=0 switches=0 task value
+  local pid="$1" cpu=0 switches=0 task value threads
   for task in /proc/"$pid"/task/*; do
     read -r value _ <"$task/schedstat" || continue
     cpu=$((cpu + value))
@@ -68,7 +70,8 @@ sample() {
       esac
     done <"$task/status"
   done
-  echo "$cpu $switches $(ls /proc/"$pid"/task | wc -l)"
+  threads=(/proc/"$pid"/task/*)
+  echo "$cpu $switches ${#threads[@]}"
 }
 
 results=()

@@ -9,7 +9,8 @@
 # Usage: tools/package-size.sh [build/deb/toly_<version>_<arch>.deb]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-deb="${1:-$(ls build/deb/toly_*.deb | head -n 1)}"
+debs=(build/deb/toly_*.deb)
+deb="${1:-${debs[0]}}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -8,16 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seed="${1:-1}"
-if [ ! -x /usr/bin/time ]; then  # the peak memory comes from GNU time
-  if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time
-  else
-    echo "soak: please install the Debian package time" >&2
-    exit 1
-  fi
-fi
-build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The peak memory comes from GNU time.
+scripts/install-deps.sh play time
+build=build/soak
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLY_TESTS=OFF -DTOLY_BENCH=OFF -DTOLY_FUZZ=OFF \
+  -DTOLY_SANITIZE=OFF -DTOLY_THREAD_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j"${TOLY_JOBS:-$(nproc)}" --target toly toly-soak-script >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -9,11 +9,11 @@
 # screen matches and the game ends with status 0. Prints, from the game's frame trace, how soon
 # each click shows on the window.
 # Usage: tools/window_pointer.sh [path/to/toly]
-#        (needs Xvfb, xdotool, faketime, ImageMagick and python3; TOLY_XVFB_DISPLAY picks the
+#        (needs Xvfb, xdotool, faketime, ImageMagick and python3; TOLY_DISPLAY picks the
 #        display, :94 by default)
 set -euo pipefail
 binary="${1:-build/release/toly}"
-display="${TOLY_XVFB_DISPLAY:-:94}"
+display="${TOLY_DISPLAY:-:94}"
 source "$(dirname "$0")/lib/frozen-window.sh"
 
 # The first letter match puzzle's target box (1 to 3) after one KEY CHASE round, with the clock

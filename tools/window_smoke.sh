@@ -9,7 +9,7 @@
 # Usage: tools/window_smoke.sh [path/to/toly]   (needs Xvfb, xdotool, faketime and python3)
 set -euo pipefail
 binary="${1:-build/release/toly}"
-display=":97"
+display="${TOLY_DISPLAY:-:97}"
 source "$(dirname "$0")/lib/frozen-window.sh"
 
 # The letters the game draws with its clock at 09:30:00.00: KEY CHASE's first letter, and the

@@ -250,9 +250,9 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
     // No temporary file in the picture's folder.
   } else if (command.kind == ScriptCommand::Kind::SHOT) {
     written = text ? write_rgb_png(file.write_path(), TEXT_COLUMNS * 8, TEXT_ROWS * 8,
-                                   text_rgb(screen.text))
+                                   text_rgb(screen.text, options_.bright))
                    : write_rgb_png(file.write_path(), SCREEN_WIDTH, SCREEN_HEIGHT,
-                                   page_rgb(page, screen.palette));
+                                   page_rgb(page, screen.palette, options_.bright));
   } else {
     std::ofstream out(file.write_path(), std::ios::binary | std::ios::trunc);
     if (text) {

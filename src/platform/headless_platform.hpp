@@ -29,6 +29,8 @@ struct HeadlessOptions {
   bool tick_by_tick = false;
   // One line per request to speak: the tick at which it was asked for, a blank, the text.
   std::string speech_log_path = {};
+  // `shot` pictures with the bright letters; `dump` keeps the game's colour numbers.
+  bool bright = false;
 
   // Every recording the run writes, each apart from the script and from the others; a new
   // recording joins this list.

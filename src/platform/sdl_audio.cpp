@@ -26,9 +26,9 @@ std::uint64_t ticks_in_microseconds(std::uint64_t microseconds) {
 }  // namespace
 
 struct SdlAudio::Impl {
-  Impl(TonePlayer& player, AudioOptions options)
-      : player(player),
-        options(std::move(options)),
+  Impl(TonePlayer& tone_player, AudioOptions audio_options)
+      : player(tone_player),
+        options(std::move(audio_options)),
         renderer(this->options.volume, this->options.mute) {}
 
   static void fill(void* user, Uint8* stream, int bytes) {

@@ -17,7 +17,7 @@ class TonePlayer;
 
 struct AudioOptions {
   AudioOptions() = default;
-  AudioOptions(bool mute, int volume) : mute(mute), volume(volume) {}
+  AudioOptions(bool muted, int level) : mute(muted), volume(level) {}
 
   bool mute = false;
   int volume = 60;  // 0..100

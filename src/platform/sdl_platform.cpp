@@ -51,7 +51,10 @@ SDL_Rect window_geometry(bool full_screen, int display) {
 class SdlPlatform : public Platform {
  public:
   SdlPlatform(Machine& machine, const SdlOptions& options)
-      : machine_(machine), audio_(machine.player, options.audio), full_screen_(!options.window) {}
+      : machine_(machine),
+        audio_(machine.player, options.audio),
+        full_screen_(!options.window),
+        bright_(options.bright) {}
 
   ~SdlPlatform() override {
     audio_.close();
@@ -332,8 +335,8 @@ class SdlPlatform : public Platform {
       void* pixels = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        draw_shown_picture(screen, machine_.keyboard, cursor, static_cast<std::uint8_t*>(pixels),
-                           pitch, argb);
+        draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
+                           static_cast<std::uint8_t*>(pixels), pitch, argb);
         SDL_UnlockTexture(texture);
       }
     }
@@ -373,6 +376,7 @@ class SdlPlatform : public Platform {
   Machine& machine_;
   SdlAudio audio_;
   bool full_screen_;
+  const bool bright_;
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

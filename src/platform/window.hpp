@@ -14,6 +14,7 @@ struct Machine;
 struct SdlOptions {
   bool window = false;  // start in a window instead of full screen
   bool speech = true;   // off: --no-speech, nothing is said in this run
+  bool bright = false;  // the dark colours shown through their light partners
   AudioOptions audio;
 };
 

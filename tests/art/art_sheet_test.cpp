@@ -13,6 +13,7 @@
 #include "art/artwork_fixture.hpp"
 #include "art/glyphs.hpp"
 #include "art/picture_catalogue.hpp"
+#include "support/test_folder.hpp"
 
 namespace toly::testing {
 namespace {
@@ -24,14 +25,8 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
 
 class ArtSheetTest : public ArtworkTest {
  protected:
-  ArtSheetTest() {
-    folder =
-        std::filesystem::temp_directory_path() /
-        ("toly-art-sheet-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-  }
-  ~ArtSheetTest() override { std::filesystem::remove_all(folder); }
+  // The tool makes the folder itself.
+  ArtSheetTest() : folder(temporary.path() / "sheet") {}
 
   int run_tool(const std::filesystem::path& directory) {
     const std::string command =
@@ -42,6 +37,7 @@ class ArtSheetTest : public ArtworkTest {
     return {screen.written().begin(), screen.written().end()};
   }
 
+  TestFolder temporary{"art-sheet"};
   std::filesystem::path folder;
 };
 

@@ -48,7 +48,7 @@ TEST_P(LetterMatchTest, TheCursorWalksAWrongBoxChangesNothingAndTheRightBoxIsPra
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFourVariants, LetterMatchTest, ::testing::Values(3, 4, 5, 6),
-                         [](const auto& info) { return "Selection" + std::to_string(info.param); });
+                         [](const auto& test) { return "Selection" + std::to_string(test.param); });
 
 TEST(LetterMatchLeavingTest, CaptionsShowAgainAfterTheGameIsLeftAndItStartsOverOnReturn) {
   RandomLetters random;

@@ -60,7 +60,7 @@ TEST_P(MissingLetterTest, WrongLettersAskAgainOtherKeysAreIgnoredAndEitherCaseIs
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVariants, MissingLetterTest, ::testing::Values(7, 8),
-                         [](const auto& info) { return "Selection" + std::to_string(info.param); });
+                         [](const auto& test) { return "Selection" + std::to_string(test.param); });
 
 // Many puzzles in a row: each shows the letters the random draw gives, and the first letter is
 // never Y or Z, so that two letters always follow it.

@@ -84,7 +84,8 @@ void expect_tune_measures_right(const std::vector<std::string>& scripts) {
         << "note " << next << " of " << element.frequency << " Hz";
   }
   EXPECT_EQ(next, soundings.size()) << "sound where no note was";
-  EXPECT_NEAR(static_cast<double>(samples.size()), (tick + 10) * SAMPLES_PER_TICK, 1.0);
+  EXPECT_NEAR(static_cast<double>(samples.size()),
+              static_cast<double>(tick + 10) * SAMPLES_PER_TICK, 1.0);
 }
 
 TEST(ToneSynth, TheTitleTuneMeasuresRightNoteByNoteWithoutDrift) {
@@ -155,14 +156,16 @@ TEST(ToneSynth, NotesFadeInAndOutAndSilenceIsSilent) {
 double level_of(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t count,
                 double frequency) {
   double real = 0, imaginary = 0;
+  const double last = static_cast<double>(count - 1);
   for (std::size_t n = 0; n < count; ++n) {
+    const double at = static_cast<double>(n);
     // A Hann window keeps the strong fundamental from leaking over the weak alias.
-    const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * n / (count - 1));
-    const double angle = 2 * std::numbers::pi * frequency * n / 48000.0;
+    const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * at / last);
+    const double angle = 2 * std::numbers::pi * frequency * at / 48000.0;
     real += samples[first + n] * window * std::cos(angle);
     imaginary += samples[first + n] * window * std::sin(angle);
   }
-  return std::hypot(real, imaginary) / count;
+  return std::hypot(real, imaginary) / static_cast<double>(count);
 }
 
 TEST(ToneSynth, TheHighestNoteHasNoAliasingWhistle) {

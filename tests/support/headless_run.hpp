@@ -13,23 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "support/test_folder.hpp"
+
 namespace toly::testing {
 
 class HeadlessRun {
  public:
-  // `name` keeps the folders of different tests apart.
-  // The folder is also named after the running test and the process, since tests run in parallel.
-  explicit HeadlessRun(const std::string& name)
-      : folder_(std::filesystem::path(::testing::TempDir()) /
-                ("toly-" + name + "-" + test_name() + "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
+  // `name` keeps the folders of different tests apart; the folder goes when the test passed.
+  explicit HeadlessRun(const std::string& name) : folder_(name) {}
 
   // Runs `toly --headless [options] --script script.txt` in the folder; returns the exit status.
   int run(const std::string& script, const std::string& options = "") {
     write("script.txt", script);
-    const std::string command = "cd '" + folder_.string() + "' && '" TOLY_BINARY "' --headless " +
+    const std::string command = "cd '" + folder().string() + "' && '" TOLY_BINARY "' --headless " +
                                 options + " --script script.txt >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -37,14 +33,14 @@ class HeadlessRun {
 
   // Runs the binary with arbitrary arguments in the folder.
   int run_arguments(const std::string& arguments) {
-    const std::string command = "cd '" + folder_.string() + "' && '" TOLY_BINARY "' " + arguments +
+    const std::string command = "cd '" + folder().string() + "' && '" TOLY_BINARY "' " + arguments +
                                 " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
   std::string read(const std::string& file) const {
-    std::ifstream in(folder_ / file, std::ios::binary);
+    std::ifstream in(folder() / file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
@@ -54,18 +50,13 @@ class HeadlessRun {
   }
 
   void write(const std::string& file, const std::string& text) const {
-    std::ofstream(folder_ / file, std::ios::binary) << text;
+    std::ofstream(folder() / file, std::ios::binary) << text;
   }
 
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
 
  private:
-  static std::string test_name() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
-  }
-
-  std::filesystem::path folder_;
+  TestFolder folder_;
 };
 
 }  // namespace toly::testing

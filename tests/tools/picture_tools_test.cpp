@@ -19,6 +19,7 @@
 #include "media/draw_script.hpp"
 #include "media/screen.hpp"
 #include "platform/png_writer.hpp"
+#include "support/test_folder.hpp"
 
 namespace toly {
 namespace {
@@ -49,22 +50,15 @@ Picture read_png(const std::filesystem::path& path) {
 
 class PictureToolTest : public ::testing::Test {
  protected:
-  PictureToolTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("toly-picture-tools-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  ~PictureToolTest() override { std::filesystem::remove_all(folder_); }
+  PictureToolTest() : folder_(temporary_.path()) {}
 
   static int run(const std::string& command) {
     const int raw = std::system((command + " 2>/dev/null").c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
-  std::filesystem::path folder_;
+  testing::TestFolder temporary_{"picture-tools"};
+  const std::filesystem::path& folder_;
 };
 
 // A path in single quotes for the shell, and a blank after it.
@@ -157,7 +151,10 @@ TEST_F(PictureToolTest, TheXpmIconShowsTheSamePixelsAsThe32PixelPng) {
   for (int n = 1; n <= colours; ++n) {
     const std::string& entry = strings[static_cast<std::size_t>(n)];
     const std::string value = entry.substr(entry.rfind(' ') + 1);
-    keys[entry[0]] = value == "None" ? 0 : (std::stoul(value.substr(1), nullptr, 16) << 8) | 255;
+    keys[entry[0]] =
+        value == "None"
+            ? 0
+            : (static_cast<std::uint32_t>(std::stoul(value.substr(1), nullptr, 16)) << 8) | 255;
   }
   for (int y = 0; y < height; ++y) {
     const std::string& row = strings[static_cast<std::size_t>(1 + colours + y)];

@@ -56,8 +56,9 @@ std::uint32_t rgba(Rgb colour) {
 
 class WebPlatform : public Platform {
  public:
-  explicit WebPlatform(Machine& machine)
+  WebPlatform(Machine& machine, bool bright)
       : machine_(machine),
+        bright_(bright),
         pixels_(static_cast<std::size_t>(TEXT_PICTURE_WIDTH) * SHOWN_PICTURE_HEIGHT),
         tick_origin_(static_cast<std::uint64_t>(web_ticks_due())),
         last_activity_(web_milliseconds()) {
@@ -194,7 +195,7 @@ class WebPlatform : public Platform {
     const bool changed = shown_.changed(screen);
     if (!shown_.needs_drawing(screen, cursor)) return;
     const int width = shown_picture_width(screen);
-    draw_shown_picture(screen, machine_.keyboard, cursor,
+    draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
                        reinterpret_cast<std::uint8_t*>(pixels_.data()), width * 4, rgba);
     web_show(pixels_.data(), width, SHOWN_PICTURE_HEIGHT, cursor ? 1 : 0);
     shown_.record(screen, cursor);
@@ -202,6 +203,7 @@ class WebPlatform : public Platform {
   }
 
   Machine& machine_;
+  const bool bright_;
   std::vector<std::uint32_t> pixels_;
   std::uint64_t tick_origin_;  // the page clock's tick when this game started
   std::uint64_t ticks_given_ = 0;
@@ -212,8 +214,8 @@ class WebPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_web_platform(Machine& machine) {
-  return std::make_unique<WebPlatform>(machine);
+std::unique_ptr<Platform> make_web_platform(Machine& machine, bool bright) {
+  return std::make_unique<WebPlatform>(machine, bright);
 }
 
 void show_ending_and_wait_for_restart(int status) {
