@@ -122,7 +122,8 @@ TEST(TapMenuTest, ATapOnEachItemStartsItAsSpacesAndEnterDo) {
     runs.expect_same_notes();
     std::set<std::string> passed;
     for (std::size_t i = 1; walk[i - 1] != item.selection; ++i) {
-      if (walk[i] != item.selection) passed.insert(std::string(menu_item_of(walk[i])->spoken));
+      if (walk[i] != item.selection)
+        passed.insert(std::string(menu_item_of(static_cast<float>(walk[i]))->spoken));
     }
     EXPECT_EQ(said(runs.taps.read("speech.log")),
               without(said(runs.keys.read("speech.log")), passed));
@@ -162,7 +163,8 @@ TEST_P(TapLetterMatchTest, ATapOnEachBoxChoosesItAsSpacesAndEnterDo) {
     std::set<std::string> passed;
     for (int over = 2; over < box; ++over) {
       passed.insert(
-          spoken_text(speech::MATCH_BOX, first.letters[static_cast<std::size_t>(over - 1)]));
+          spoken_text(speech::MATCH_BOX,
+                      static_cast<float>(first.letters[static_cast<std::size_t>(over - 1)])));
     }
     EXPECT_EQ(said(runs.taps.read("speech.log")),
               without(said(runs.keys.read("speech.log")), passed));
@@ -170,7 +172,7 @@ TEST_P(TapLetterMatchTest, ATapOnEachBoxChoosesItAsSpacesAndEnterDo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFourVariants, TapLetterMatchTest, ::testing::Values(3, 4, 5, 6),
-                         [](const auto& info) { return "Selection" + std::to_string(info.param); });
+                         [](const auto& test) { return "Selection" + std::to_string(test.param); });
 
 // A screen reached by `reach`, and a pixel on it where nothing is to be tapped.
 struct IdleTap {
