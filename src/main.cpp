@@ -52,6 +52,7 @@ std::string usage() {
       "  --audio-log FILE   headless: one line per tone or rest as it starts\n"
       "  --wav FILE         headless: what the speaker would play, as a WAV file\n"
       "  --speech-log FILE  headless: one line per thing said aloud, with its tick\n"
+      "  --speak            headless, with --wav: the voice too, in the WAV file\n"
       "  --play TUNE...     play tune-command strings and exit (after --, a tune may start with "
       "-)\n"
       "  --help             show this help\n"
@@ -73,6 +74,7 @@ struct Options {
   std::vector<SettingChoice> settings;
   std::string settings_path;
   bool save_settings = false;
+  bool speak = false;
   bool headless = false;
   std::string script_path;
   std::string audio_log_path;
@@ -122,6 +124,8 @@ Options read_options(int argc, char** argv) {
       options.settings_path = value();
     } else if (argument == "--save-settings") {
       options.save_settings = true;
+    } else if (argument == "--speak") {
+      options.speak = true;
     } else if (argument == "--headless") {
       options.headless = true;
     } else if (argument == "--script") {
@@ -145,6 +149,7 @@ Options read_options(int argc, char** argv) {
     usage_error("--script, --audio-log, --wav and --speech-log go with --headless");
   }
   if (options.play && !options.script_path.empty()) usage_error("--play takes no --script");
+  if (options.speak && options.wav_path.empty()) usage_error("--speak goes with --wav");
   if (!options.play && !options.tunes.empty()) usage_error("tunes go after --play");
   return options;
 }
@@ -225,6 +230,7 @@ int main(int argc, char** argv) {
       toly::HeadlessOptions headless_options{.audio_log_path = options.audio_log_path,
                                              .wav_path = options.wav_path,
                                              .speech_log_path = options.speech_log_path,
+                                             .speak = options.speak && settings.speech,
                                              .bright = settings.bright};
       // Before any output is opened: none may destroy the script or another output.
       toly::check_outputs_apart({{"--script", options.script_path}}, headless_options.recordings(),

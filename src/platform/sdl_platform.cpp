@@ -11,6 +11,8 @@
 #include "media/errors.hpp"
 #include "media/machine.hpp"
 #include "platform/shown_picture.hpp"
+#include "platform/speech_mixer.hpp"
+#include "platform/voice.hpp"
 
 namespace toly {
 namespace {
@@ -52,11 +54,16 @@ class SdlPlatform : public Platform {
  public:
   SdlPlatform(Machine& machine, const SdlOptions& options)
       : machine_(machine),
-        audio_(machine.player, options.audio),
+        speech_(options.speech && !options.audio.mute
+                    ? std::make_unique<SpeechMixer>(options.audio.volume, options.audio.mute)
+                    : nullptr),
+        audio_(machine.player, with_speech(options.audio, speech_.get())),
+        voice_(speech_ ? std::make_unique<Voice>(*speech_) : nullptr),
         full_screen_(!options.window),
         bright_(options.bright) {}
 
   ~SdlPlatform() override {
+    voice_.reset();
     audio_.close();
     if (frame_trace_) std::fclose(frame_trace_);
     if (graphics_texture_) SDL_DestroyTexture(graphics_texture_);
@@ -123,7 +130,14 @@ class SdlPlatform : public Platform {
     const Uint32 quiet_event = SDL_RegisterEvents(1);
     if (quiet_event != static_cast<Uint32>(-1)) audio_.set_quiet_event(quiet_event);
     audio_.open();
+    // The voice loads on a thread of its own, once the first frame is out.
+    if (voice_) voice_->load_in_background();
     return true;
+  }
+
+  void say(std::string_view text) override {
+    if (!voice_ || !voice_->say(text)) return;
+    audio_.wake();  // a resting speaker opens again for the word
   }
 
   void poll() override {
@@ -373,8 +387,15 @@ class SdlPlatform : public Platform {
         static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
   }
 
+  static AudioOptions with_speech(AudioOptions options, SpeechMixer* speech) {
+    options.speech = speech;
+    return options;
+  }
+
   Machine& machine_;
+  std::unique_ptr<SpeechMixer> speech_;  // before the speaker, which mixes it
   SdlAudio audio_;
+  std::unique_ptr<Voice> voice_;
   bool full_screen_;
   const bool bright_;
   std::FILE* frame_trace_ = nullptr;

@@ -166,6 +166,7 @@ TEST(SdlWaits, AKeyWaitSleepsUntilAnEventAndTheSpeakerClosesInTheSilence) {
   auto machine = std::make_unique<Machine>();
   SdlOptions options;
   options.window = true;
+  options.speech = false;  // the voice's threads would blur the count of the speaker's
   const std::unique_ptr<Platform> platform = make_sdl_platform(*machine, options);
   ASSERT_TRUE(platform) << SDL_GetError();
   machine->platform = platform.get();
