@@ -111,11 +111,12 @@ void show_intro_screens(ProgramState& state, StartKind start) {
   set_screen_mode(machine.screen, ScreenMode::TEXT_80X25);
   clear_screen(machine.screen);
   set_colour(machine.screen, 7);
+  // A tap anywhere on either screen goes on, as any key does.
   show_banner(machine.screen);
-  if (start == StartKind::FULL) wait_key(machine);
+  if (start == StartKind::FULL) wait_key_or_tap(machine);
   clear_screen(machine.screen);
   show_instructions(machine.screen);
-  if (start == StartKind::FULL) wait_key(machine);
+  if (start == StartKind::FULL) wait_key_or_tap(machine);
   clear_screen(machine.screen);
 }
 

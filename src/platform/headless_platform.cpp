@@ -239,6 +239,9 @@ void HeadlessPlatform::execute(const ScriptCommand& command) {
     case ScriptCommand::Kind::KEYS:
       for (const KeyPress& key : command.keys) machine_.keyboard.buffer.push(key);
       return;
+    case ScriptCommand::Kind::TAP:
+      machine_.keyboard.buffer.push(command.tap);
+      return;
     case ScriptCommand::Kind::SHOT:
     case ScriptCommand::Kind::DUMP:
       write_picture(command);

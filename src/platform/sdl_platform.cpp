@@ -124,6 +124,9 @@ class SdlPlatform : public Platform {
     // it each time the speaker opens.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    // Only a click counts: a mouse moved over the window, or its wheel, need not wake the game.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEWHEEL, SDL_IGNORE);
     const Uint32 quiet_event = SDL_RegisterEvents(1);
     if (quiet_event != static_cast<Uint32>(-1)) audio_.set_quiet_event(quiet_event);
     audio_.open();
@@ -250,9 +253,13 @@ class SdlPlatform : public Platform {
         }
         return;
       case SDL_KEYDOWN: {
+        // A key held down counts once: the repeats it makes, and the text each of them brings,
+        // stay out of the type-ahead buffer, which keeps its room for the next separate press.
+        held_key_repeating_ = event.key.repeat != 0;
+        if (held_key_repeating_) return;
         const SDL_Keycode key = event.key.keysym.sym;
         if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)) {
-          if (!event.key.repeat) toggle_full_screen();
+          toggle_full_screen();
           return;
         }
         if (const std::optional<KeyPress> press = key_of(key)) {
@@ -261,7 +268,15 @@ class SdlPlatform : public Platform {
         }
         return;
       }
+      case SDL_KEYUP:
+        held_key_repeating_ = false;
+        return;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
+        return;
       case SDL_TEXTINPUT:
+        // SDL gives a key's text right after the key itself, repeats included.
+        if (held_key_repeating_) return;
         for (const std::uint8_t character : characters_of(event.text.text)) {
           trace("key");
           machine_.keyboard.buffer.push(KeyPress::ordinary(character));
@@ -269,6 +284,26 @@ class SdlPlatform : public Platform {
         return;
       default:
         return;
+    }
+  }
+
+  // A click (or a touch, which SDL also gives as a click) at a point of the window: the screen
+  // pixel under it, through the same letterbox the picture is shown in.
+  void click(int x, int y) {
+    int window_width = 0;
+    int window_height = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (window_width <= 0 || window_height <= 0) return;
+    // The middle of the window's pixel, in the output's pixels (more of them on a dense display).
+    const double output_x = (x + 0.5) * width / window_width;
+    const double output_y = (y + 0.5) * height / window_height;
+    if (const std::optional<Tap> tap =
+            tap_on_picture(letterbox(width, height), output_x, output_y)) {
+      trace("tap");
+      machine_.keyboard.buffer.push(*tap);
     }
   }
 
@@ -372,6 +407,7 @@ class SdlPlatform : public Platform {
   bool force_present_ = true;
   Uint32 last_present_ = 0;
   Uint64 last_gathered_ = 0;
+  bool held_key_repeating_ = false;
 };
 
 }  // namespace
@@ -386,6 +422,15 @@ SDL_Rect letterbox(int width, int height) {
     w = height * 4 / 3;
   }
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+std::optional<Tap> tap_on_picture(const SDL_Rect& picture, double x, double y) {
+  if (picture.w <= 0 || picture.h <= 0) return std::nullopt;
+  const double across = (x - picture.x) * SCREEN_WIDTH / picture.w;
+  const double down = (y - picture.y) * SCREEN_HEIGHT / picture.h;
+  if (across < 0 || across >= SCREEN_WIDTH || down < 0 || down >= SCREEN_HEIGHT)
+    return std::nullopt;
+  return Tap{static_cast<std::int16_t>(across), static_cast<std::int16_t>(down)};
 }
 
 std::optional<KeyPress> key_of(SDL_Keycode key) {

@@ -176,6 +176,7 @@ var tolyPage = (function () {
   // as it starts; until then every such key is kept and the unknown ones are dropped as the
   // module takes them.
   var gameKeyNames = new Set();
+  // The keys and the taps on the picture, in the order they came.
   var keys = [];
   var wakeFromKey = null;
   var restart = null;
@@ -204,9 +205,10 @@ var tolyPage = (function () {
     cursorShown: false,
     ended: null,
     moduleReady: false,
-    // When an on-screen key was last touched, and when a picture was last handed to the canvas,
-    // by the page's clock in milliseconds.
+    // When an on-screen key or the picture was last touched, and when a picture was last handed
+    // to the canvas, by the page's clock in milliseconds.
     screenKeyTouchedAt: null,
+    pictureTouchedAt: null,
     lastShownAt: null,
     // For each picture shown, the animation frame after which it is painted.
     paints: [],
@@ -476,13 +478,26 @@ var tolyPage = (function () {
 
   // Where on the picture a pointer event is, in the game's screen pixels (x 0..319, y 0..199,
   // in the text mode as in the graphics mode); null when it is off the picture. A pointer for
-  // the game is handed to the module from here, as keys are through nextKey.
+  // the game is handed to the module from here, as keys are through nextInput.
   function screenPointOf(event) {
     var box = canvas.getBoundingClientRect();
     var x = Math.floor((event.clientX - box.left) * SCREEN_WIDTH / box.width);
     var y = Math.floor((event.clientY - box.top) * SCREEN_HEIGHT / box.height);
     if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return null;
     return { x: x, y: y };
+  }
+
+  // A finger or the mouse's main button on the picture: a tap for the game, in its turn among
+  // the keys. Only the game knows what lies there; most places hold nothing.
+  function onCanvasPointerDown(event) {
+    startAudio();
+    if (!event.isPrimary || event.button !== 0) return;
+    var point = screenPointOf(event);
+    if (point === null || restart !== null || failed) return;
+    event.preventDefault();
+    test.pictureTouchedAt = event.timeStamp;
+    if (keys.length < KEY_QUEUE_LIMIT) keys.push(point);
+    if (wakeFromKey !== null) wakeFromKey();
   }
 
   // The module could not be fetched or started: say so on the page, and what to try.
@@ -531,7 +546,10 @@ var tolyPage = (function () {
     if (/toly\.js$/.test(event.filename || '')) onLoadError(event.message);
   });
   window.addEventListener('pointerdown', startAudio, true);
-  canvas.addEventListener('dblclick', toggleFullScreen);
+  // A click on the picture is the game's, and a double click two taps: full screen is on its
+  // button, F11 and Alt+Enter. A touch gives the browser's leave to sound only as it ends.
+  canvas.addEventListener('pointerdown', onCanvasPointerDown);
+  canvas.addEventListener('click', startAudio);
   muteButton.addEventListener('click', function () {
     setMuted(!muted);
     keepSetting('sound', !muted);
@@ -615,11 +633,14 @@ var tolyPage = (function () {
       return text;
     },
 
-    // The next queued key's KeyboardEvent.key, or null when none is queued.
-    nextKey: function () {
+    // The next queued input: a key's KeyboardEvent.key, or a tap's {x, y} on the picture in
+    // screen pixels; null when none is queued.
+    nextInput: function () {
       while (keys.length > 0) {
-        var key = keys.shift();
-        if (isCharacter(key) || gameKeyNames.has(key)) return key;
+        var input = keys.shift();
+        if (typeof input !== 'string' || isCharacter(input) || gameKeyNames.has(input)) {
+          return input;
+        }
       }
       return null;
     },

@@ -20,7 +20,7 @@
 // web_wait_for_restart and resumes it where it stopped once the page calls wakeUp.
 // clang-format off
 EM_JS(void, web_add_game_key, (const char* name), { tolyPage.addGameKey(UTF8ToString(name)); });
-EM_JS(int, web_next_key, (char* out, int room), { var key = tolyPage.nextKey(); return key === null ? -1 : stringToUTF8(key, out, room); });
+EM_JS(int, web_next_input, (char* out, int room, int* tap), { var input = tolyPage.nextInput(); if (input === null) return -1; if (typeof input === 'string') return stringToUTF8(input, out, room); HEAP32[tap >> 2] = input.x; HEAP32[(tap >> 2) + 1] = input.y; return -2; });
 EM_JS(double, web_ticks_due, (), { return tolyPage.ticksDue(); });
 EM_JS(double, web_milliseconds, (), { return performance.now(); });
 EM_JS(void, web_sound, (double tick, double hertz, int duration), { tolyPage.sound(tick, hertz, duration); });
@@ -40,6 +40,9 @@ constexpr int TUNE_WAIT_MS = 4;  // how long a wait for a tune sleeps between lo
 // SETTLED_WAIT_MS (a key still wakes it at once), so the idle menu costs the page next to nothing.
 constexpr double SETTLED_MS = 1000;
 constexpr int SETTLED_WAIT_MS = 100;
+// What web_next_input gives instead of a key's length: nothing queued, or a tap.
+constexpr int NO_INPUT = -1;
+constexpr int TAP_INPUT = -2;
 // An animation step that finds no display frame (a hidden tab) goes on after this long.
 constexpr int FRAME_FALLBACK_MS = 100;
 // Steps of an animation are at least this far apart, so a fast display does not speed it up.
@@ -158,12 +161,18 @@ class WebPlatform : public Platform {
     ticks_given_ += std::min<std::uint64_t>(ticks, 1u << 30);
   }
 
-  // Moves the keys the page queued into the type-ahead buffer, which drops what it has no room
-  // for, as the window does.
+  // Moves the keys and the taps on the picture the page queued into the type-ahead buffer, in
+  // their order, which drops what it has no room for, as the window does.
   void gather_keys() {
     char name[64];
-    for (int length; (length = web_next_key(name, sizeof name)) >= 0;) {
+    int tap[2] = {0, 0};
+    for (int length; (length = web_next_input(name, sizeof name, tap)) != NO_INPUT;) {
       last_activity_ = web_milliseconds();
+      if (length == TAP_INPUT) {
+        machine_.keyboard.buffer.push(
+            Tap{static_cast<std::int16_t>(tap[0]), static_cast<std::int16_t>(tap[1])});
+        continue;
+      }
       const std::string_view key(name, static_cast<std::size_t>(length));
       if (const std::optional<KeyPress> press = key_of_browser_name(key)) {
         machine_.keyboard.buffer.push(*press);
