@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "activities/program_state.hpp"
+#include "app/settings.hpp"
 #include "app/start_program.hpp"
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
@@ -23,28 +26,55 @@
 
 namespace {
 
-constexpr const char* USAGE =
-    "Usage: toly [OPTIONS] [--play TUNE...]\n"
-    "TOL'Y, an alphabet game for young children.\n"
-    "\n"
-    "  --window           start in a window instead of full screen (Alt+Enter toggles)\n"
-    "  --mute             no sound\n"
-    "  --volume N         sound volume, 0 to 100\n"
-    "  --no-speech        say nothing aloud\n"
-    "  --headless         no window and no sound device: a virtual clock and a key script\n"
-    "  --script FILE      the key script of a headless run\n"
-    "  --audio-log FILE   headless: one line per tone or rest as it starts\n"
-    "  --wav FILE         headless: what the speaker would play, as a WAV file\n"
-    "  --speech-log FILE  headless: one line per thing said aloud, with its tick\n"
-    "  --play TUNE...     play tune-command strings and exit (after --, a tune may start with -)\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n";
+// The help text: the settings' options come from their one table (app/settings.hpp).
+std::string usage() {
+  std::string text =
+      "Usage: toly [OPTIONS] [--play TUNE...]\n"
+      "TOL'Y, an alphabet game for young children.\n"
+      "\n";
+  auto line = [&text](std::string_view head, std::string_view help) {
+    text += "  ";
+    text += head;
+    text += std::string(head.size() < 19 ? 19 - head.size() : 1, ' ');
+    text += help;
+    text += '\n';
+  };
+  for (const toly::SettingOption& option : toly::SETTING_OPTIONS) {
+    line(option.argument.empty() ? std::string(option.option)
+                                 : std::string(option.option) + " " + std::string(option.argument),
+         option.help);
+  }
+  line("--settings FILE", "the settings file to read and keep (headless runs read only this one)");
+  line("--save-settings", "keep the settings given in the settings file, then exit");
+  text +=
+      "  --headless         no window and no sound device: a virtual clock and a key script\n"
+      "  --script FILE      the key script of a headless run\n"
+      "  --audio-log FILE   headless: one line per tone or rest as it starts\n"
+      "  --wav FILE         headless: what the speaker would play, as a WAV file\n"
+      "  --speech-log FILE  headless: one line per thing said aloud, with its tick\n"
+      "  --speak            headless, with --wav: the voice too, in the WAV file\n"
+      "  --play TUNE...     play tune-command strings and exit (after --, a tune may start with "
+      "-)\n"
+      "  --help             show this help\n"
+      "  --version          show the version\n"
+      "\n"
+      "Settings are kept in $XDG_CONFIG_HOME/toly/settings.conf (~/.config/toly/settings.conf\n"
+      "when it is unset), one \"name = value\" a line: quick-start, bright, speech, sound and\n"
+      "window take yes or no, volume a number from 0 to 100. The options above win for one run.\n";
+  return text;
+}
+
+struct SettingChoice {
+  toly::SettingName name;
+  std::string value;
+};
 
 struct Options {
-  bool window = false;
-  bool mute = false;
-  int volume = 60;
-  bool speech = true;
+  // The settings' options in the order given; they go over the settings file's values.
+  std::vector<SettingChoice> settings;
+  std::string settings_path;
+  bool save_settings = false;
+  bool speak = false;
   bool headless = false;
   std::string script_path;
   std::string audio_log_path;
@@ -55,7 +85,7 @@ struct Options {
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
-  std::fprintf(stderr, "toly: %s\n\n%s", message.c_str(), USAGE);
+  std::fprintf(stderr, "toly: %s\n\n%s", message.c_str(), usage().c_str());
   std::exit(2);
 }
 
@@ -73,26 +103,29 @@ Options read_options(int argc, char** argv) {
       if (i + 1 >= argc) usage_error(argument + " needs a value");
       return argv[++i];
     };
-    if (argument == "--help") {
-      std::fputs(USAGE, stdout);
+    const toly::SettingOption* setting = nullptr;
+    for (const toly::SettingOption& option : toly::SETTING_OPTIONS) {
+      if (argument == option.option) setting = &option;
+    }
+    if (setting) {
+      const std::string choice = setting->argument.empty() ? std::string(setting->value) : value();
+      toly::Settings check;
+      if (toly::apply_setting(check, setting->name, choice) != toly::SettingResult::SET) {
+        usage_error(argument + " takes a number from 0 to 100");
+      }
+      options.settings.push_back({setting->name, choice});
+    } else if (argument == "--help") {
+      std::fputs(usage().c_str(), stdout);
       std::exit(0);
     } else if (argument == "--version") {
       std::printf("toly %s\n", TOLY_VERSION);
       std::exit(0);
-    } else if (argument == "--window") {
-      options.window = true;
-    } else if (argument == "--mute") {
-      options.mute = true;
-    } else if (argument == "--volume") {
-      const std::string text = value();
-      char* end = nullptr;
-      const long volume = std::strtol(text.c_str(), &end, 10);
-      if (text.empty() || *end != '\0' || volume < 0 || volume > 100) {
-        usage_error("--volume takes a number from 0 to 100");
-      }
-      options.volume = static_cast<int>(volume);
-    } else if (argument == "--no-speech") {
-      options.speech = false;
+    } else if (argument == "--settings") {
+      options.settings_path = value();
+    } else if (argument == "--save-settings") {
+      options.save_settings = true;
+    } else if (argument == "--speak") {
+      options.speak = true;
     } else if (argument == "--headless") {
       options.headless = true;
     } else if (argument == "--script") {
@@ -116,8 +149,44 @@ Options read_options(int argc, char** argv) {
     usage_error("--script, --audio-log, --wav and --speech-log go with --headless");
   }
   if (options.play && !options.script_path.empty()) usage_error("--play takes no --script");
+  if (options.speak && options.wav_path.empty()) usage_error("--speak goes with --wav");
   if (!options.play && !options.tunes.empty()) usage_error("tunes go after --play");
   return options;
+}
+
+// The settings of this run: the file's, then the command line's. A headless run is the same
+// whatever is kept on the machine, so it reads only a file it is given.
+toly::Settings read_settings(const Options& options, const std::optional<std::string>& path) {
+  toly::Settings settings;
+  if (path && (!options.headless || !options.settings_path.empty() || options.save_settings)) {
+    toly::read_settings_file(*path, settings, [](const std::string& warning) {
+      std::fprintf(stderr, "toly: %s\n", warning.c_str());
+    });
+  }
+  for (const SettingChoice& choice : options.settings) {
+    toly::apply_setting(settings, choice.name, choice.value);
+  }
+  return settings;
+}
+
+std::optional<std::string> settings_path(const Options& options) {
+  if (!options.settings_path.empty()) return options.settings_path;
+  return toly::default_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+int save_settings(const toly::Settings& settings, const std::optional<std::string>& path) {
+  if (!path) {
+    std::fprintf(stderr,
+                 "toly: no place to keep the settings: neither HOME nor "
+                 "XDG_CONFIG_HOME is set; name a file with --settings\n");
+    return 2;
+  }
+  if (const auto failure = toly::write_settings_file(*path, settings)) {
+    std::fprintf(stderr, "toly: the settings were not kept: %s\n", failure->c_str());
+    return 2;
+  }
+  std::printf("toly: settings kept in %s\n", path->c_str());
+  return 0;
 }
 
 // Plays tune strings one after another, with the player's state carried from one to the next,
@@ -143,9 +212,12 @@ void open_closed_standard_streams() {
 int main(int argc, char** argv) {
   open_closed_standard_streams();
   const Options options = read_options(argc, argv);
+  const std::optional<std::string> kept_at = settings_path(options);
+  const toly::Settings settings = read_settings(options, kept_at);
+  if (options.save_settings) return save_settings(settings, kept_at);
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
-  state->speech = options.speech;
+  state->speech = settings.speech;
 
   std::unique_ptr<toly::Platform> platform;
   toly::HeadlessPlatform* headless = nullptr;
@@ -157,7 +229,9 @@ int main(int argc, char** argv) {
                    : toly::open_script_file(options.script_path);
       toly::HeadlessOptions headless_options{.audio_log_path = options.audio_log_path,
                                              .wav_path = options.wav_path,
-                                             .speech_log_path = options.speech_log_path};
+                                             .speech_log_path = options.speech_log_path,
+                                             .speak = options.speak && settings.speech,
+                                             .bright = settings.bright};
       // Before any output is opened: none may destroy the script or another output.
       toly::check_outputs_apart({{"--script", options.script_path}}, headless_options.recordings(),
                                 script->pictures());
@@ -172,10 +246,11 @@ int main(int argc, char** argv) {
   } else {
 #ifdef TOLY_HAVE_SDL
     toly::SdlOptions sdl_options;
-    sdl_options.window = options.window;
-    sdl_options.speech = options.speech;
-    sdl_options.audio.mute = options.mute;
-    sdl_options.audio.volume = options.volume;
+    sdl_options.window = settings.window;
+    sdl_options.speech = settings.speech;
+    sdl_options.bright = settings.bright;
+    sdl_options.audio.mute = !settings.sound;
+    sdl_options.audio.volume = settings.volume;
     platform = toly::make_sdl_platform(machine, sdl_options);
     if (!platform) return 1;
 #else
@@ -191,7 +266,8 @@ int main(int argc, char** argv) {
     if (options.play) {
       run_play_command(machine, options.tunes);
     } else {
-      toly::start_program(*state);
+      toly::start_program(*state,
+                          settings.quick_start ? toly::StartKind::QUICK : toly::StartKind::FULL);
     }
   } catch (const toly::ProgramEnd& end) {
     status = end.status;

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The Debian package from end to end, as a parent would meet it: builds toly_<version>_<arch>.deb,
 # installs it with dpkg -i, plays the installed game (its --version, a headless key script, and
-# its menu entry's Exec line in a window under Xvfb for a moment), checks the package with
-# lintian, its binary's hardening with hardening-check, the menu entry with desktop-file-validate
-# and the metadata with appstreamcli, and removes it again with dpkg -r, leaving nothing behind.
+# its menu entry's Exec line and those of its two actions, "Quick start" and "Without sound", in
+# a window under Xvfb, each in its mode), checks the package with lintian, its binary's hardening
+# with hardening-check, the menu entry with desktop-file-validate and the metadata with
+# appstreamcli, and removes it again with dpkg -r, leaving nothing behind.
 # Usage: tools/ci-package.sh   (as root: it installs what it needs and the package itself)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 display="${TOLY_DISPLAY:-:95}"
 
-scripts/install-deps.sh deb lintian devscripts desktop-file-utils appstream xvfb xdotool >/dev/null
+scripts/install-deps.sh deb lintian devscripts desktop-file-utils appstream xvfb xdotool \
+  imagemagick python3 >/dev/null
 
 fail() {
   echo "ci-package: $*" >&2
@@ -122,25 +124,67 @@ kept="$(cd docs/screenshots && printf '%s\n' *.png | sort)"
 [ "$named" = "$kept" ] || fail "the metadata names ${named//$'\n'/ }, docs/screenshots has ${kept//$'\n'/ }"
 tools/screenshots.sh --check >/dev/null
 
-echo "== starting the game from its menu entry under Xvfb"
-# Exec without its field codes, as a menu would run it.
-exec_line="$(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[fFuUick]//g')"
-echo "Exec=$exec_line"
+echo "== starting the game from its menu entry and its actions under Xvfb"
+# An Exec line of the entry (of its [Desktop Entry] or of one of its actions) without its field
+# codes, as a menu would run it.
+exec_of() {
+  awk -v group="[$1]" '/^\[/ { inside = ($0 == group) } inside && /^Exec=/ { sub(/^Exec=/, ""); print }' \
+    "$entry" | sed 's/ %[fFuUick]//g'
+}
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 sleep 1
-read -r -a exec_words <<<"$exec_line"
-DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 60 "${exec_words[@]}" 2>"$work/window.txt" &
-game=$!
-DISPLAY="$display" timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null ||
-  fail "no window of the game appeared"
-sleep 2
-kill -0 "$game" 2>/dev/null || fail "the game ended by itself"
-kill -TERM "$game"
-status=0
-wait "$game" || status=$?
-[ "$status" -eq 0 ] || { cat "$work/window.txt" >&2; fail "the game ended with status $status"; }
-echo "the game opened its window from the menu entry and ended on SIGTERM"
+# The game as a menu starts it, in a home of its own (no kept settings), its sound captured by
+# SDL's disk driver; after two seconds a picture of the screen, then Enter twice for the title
+# tune, two seconds of it, and SIGTERM, on which the game must end with status 0.
+mkdir -p "$work/home"
+run_entry() {
+  local name="$1" exec_line="$2"
+  local exec_words
+  echo "$name: Exec=$exec_line"
+  read -r -a exec_words <<<"$exec_line"
+  DISPLAY="$display" HOME="$work/home" XDG_CONFIG_HOME="" SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE="$work/$name.sound" timeout 60 "${exec_words[@]}" 2>"$work/$name.txt" &
+  game=$!
+  DISPLAY="$display" timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null ||
+    fail "$name: no window of the game appeared"
+  sleep 2
+  import -display "$display" -window root "$work/$name.png"
+  DISPLAY="$display" xdotool key Return
+  sleep 0.3
+  DISPLAY="$display" xdotool key Return
+  sleep 2
+  kill -0 "$game" 2>/dev/null || fail "$name: the game ended by itself"
+  kill -TERM "$game"
+  status=0
+  wait "$game" || status=$?
+  [ "$status" -eq 0 ] || { cat "$work/$name.txt" >&2; fail "$name: the game ended with status $status"; }
+}
+# The menu's frame is red (#AA0000); the banner, the first screen of the full start, has none.
+shows_the_menu() {
+  convert "$work/$1.png" -format %c histogram:info:- | grep -qi '#AA0000'
+}
+# The loudest sample of what the speaker played, 16-bit signed (0 when it played nothing).
+loudest() {
+  python3 - "$work/$1.sound" <<'PY'
+import os, struct, sys
+path = sys.argv[1]
+data = open(path, "rb").read() if os.path.exists(path) else b""
+print(max((abs(s) for (s,) in struct.iter_unpack("<h", data[: len(data) // 2 * 2])), default=0))
+PY
+}
+run_entry entry "$(exec_of "Desktop Entry")"
+run_entry quick "$(exec_of "Desktop Action quick-start")"
+run_entry mute "$(exec_of "Desktop Action without-sound")"
+echo "loudest sample: entry $(loudest entry), quick start $(loudest quick), without sound $(loudest mute)"
+if shows_the_menu entry; then fail "the menu entry did not start with the intro screens"; fi
+shows_the_menu quick || fail "the quick start action did not start with the menu"
+if shows_the_menu mute; then fail "the action without sound did not start with the intro screens"; fi
+[ "$(loudest entry)" -gt 1000 ] || fail "the menu entry played no title tune"
+[ "$(loudest mute)" -eq 0 ] || fail "the action without sound was heard"
+[ "$(exec_of "Desktop Action without-sound")" = "$(exec_of "Desktop Entry") --mute" ] ||
+  fail "the action without sound is not the game with --mute"
+echo "the menu entry and its two actions started the game, each in its mode"
 
 echo "== removing with dpkg -r"
 dpkg -r toly >/dev/null

@@ -32,6 +32,8 @@ echo "== the game standing on the menu: idle CPU, wake-ups and memory, in a wind
 # silence before it closes.
 settle_seconds=24
 work="$(mktemp -d)"
+# The game as it starts by default, whatever settings this machine keeps for it.
+export XDG_CONFIG_HOME="$work/config"
 xvfb=""
 game=""
 cleanup() {

@@ -5,8 +5,12 @@
 # 09:30:00 with libfaketime, so the random letters are known in advance; the sound goes to SDL's
 # disk audio driver. Passes when the game ends with status 0 and the captured sound holds the
 # title tune's first notes, then the retry tune, the right-answer tune, the retry tune and the
-# right-answer tune again, in that order.
-# Usage: tools/window_smoke.sh [path/to/toly]   (needs Xvfb, xdotool, faketime and python3)
+# right-answer tune again, in that order. That run is without the voice (--no-speech), and no
+# speech is found in its sound. A second run with the voice goes to the menu: a Space key must be
+# followed by speech, the speaker must close in the silence after it, and of a burst of Space
+# keys only the newest word may be heard.
+# Usage: tools/window_smoke.sh [path/to/toly]   (needs Xvfb, xdotool, faketime, python3 and
+# espeak-ng)
 set -euo pipefail
 binary="${1:-build/release/toly}"
 display="${TOLY_DISPLAY:-:97}"
@@ -41,6 +45,23 @@ PY
 wrong_box=$((target_box % 3 + 1))
 echo "KEY CHASE asks for \"$chase_letter\"; the letter match target is in box $target_box"
 
+# How long espeak-ng, set as the game sets its voice, takes to say TEXT.
+espeak_seconds() {
+  espeak-ng -v en-us+f3 -s 145 -p 70 -w "$work/word.wav" "$1"
+  python3 -c "import wave, sys; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())" \
+    "$work/word.wav"
+}
+
+# The game itself, below faketime and timeout.
+game_process() {
+  local pid="$game" child
+  while child="$(cat /proc/"$pid"/task/*/children 2>/dev/null | tr -s ' ' '\n' | head -n 1)" &&
+    [ -n "$child" ]; do
+    pid="$child"
+  done
+  echo "$pid"
+}
+
 spaces() {
   for ((i = 0; i < $1; i++)); do xdotool key space; sleep 0.1; done
 }
@@ -48,13 +69,14 @@ spaces() {
 # The speaker closes after a second of silence and opens again with the next note, and SDL's
 # disk driver starts its file anew at every opening: it writes into a pipe instead, and a reader
 # keeps everything that comes through it, one opening after the other.
-mkfifo "$work/sound.fifo"
+mkfifo "$work/sound.fifo" "$work/speech.fifo"
+capture="$(dirname "$0")/lib/sound_capture.py"
 exec 3<>"$work/sound.fifo"  # held open here, so the reader sees no end between two openings
 cat <&3 >"$work/sound.raw" 2>/dev/null &
 reader=$!
 extra_pids+=("$reader")
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.fifo"
-start_frozen_game "$binary"
+start_frozen_game "$binary" --no-speech  # the tunes alone, as they were before the voice
 sleep 0.5
 xdotool key Return
 sleep 0.3
@@ -123,4 +145,48 @@ for name, pattern in [("retry", retry), ("right", right), ("retry", retry), ("ri
     at = (found or 0) + len(pattern)
 sys.exit(0 if ok else 1)
 PY
+# What tells speech from the square wave finds none in the tunes alone.
+python3 "$capture" speechless "$work/sound.raw"
+
+# Again with the voice: the menu says its item when shown and each time the box cursor lands on
+# one. The speaker, kept open by speech, closes after the silence that follows it; a burst of
+# Space keys is heard as its newest word alone.
+exec 4<>"$work/speech.fifo"
+python3 "$capture" record "$work/speech.fifo" "$work/speech.raw" "$work/speech.times" &
+extra_pids+=("$!")
+export SDL_DISKAUDIOFILE="$work/speech.fifo"
+start_frozen_game "$binary"
+sleep 0.5
+xdotool key Return
+sleep 0.3
+xdotool key Return
+sleep 23.5                   # the title tune, then "Shapes" as the menu shows
+speaker_open() {
+  local pid
+  pid="$(game_process)"
+  grep -qs '^SDLAudio' /proc/"$pid"/task/*/comm
+}
+: >"$work/events.txt"
+speaker_open && { echo "the speaker is still open after the title and the menu's word"; exit 1; }
+echo "key $(date +%s.%N) 2.5" >>"$work/events.txt"
+xdotool key space            # the box cursor goes down: "Small letter, big letter"
+sleep 0.3
+speaker_open || { echo "the speaker did not open for the word"; exit 1; }
+sleep 2.7
+speaker_open && { echo "the speaker is still open after the silence that follows a word"; exit 1; }
+# Seven keys at once: the cursor goes round the eight items to SHAPES, and of the words only
+# "Shapes" is heard (the others are longer than it).
+longest="$(python3 -c "print('%.2f' % ($(espeak_seconds Shapes) + 0.4))")"
+echo "burst $(date +%s.%N) 2.5 $longest" >>"$work/events.txt"
+xdotool key space space space space space space space
+sleep 3
+quit_game
+status=0
+wait "$game" || status=$?
+echo "the game with its voice ended with status $status"
+if [ "$status" -ne 0 ]; then
+  cat "$work/stderr.txt" >&2
+  exit 1
+fi
+python3 "$capture" speech "$work/speech.raw" "$work/speech.times" "$work/events.txt"
 echo "window smoke test passed"

@@ -3,6 +3,7 @@
 // other case, or the picture of an object whose name begins with it). Space walks the red box
 // cursor, Enter answers.
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "activities/activities.hpp"
@@ -51,6 +52,7 @@ constexpr std::array<VariantLayout, 4> LETTER_MATCH_VARIANTS = {{
 constexpr std::array<std::string_view, 3> MATCH_CAPTIONS = {"  Match", " the", "Letter"};
 constexpr std::array<float, 3> BOX_LEFT_EDGES = {0, 113, 226};
 constexpr int BOX_STEP = 113;
+constexpr int BOX_WIDTH = 80;  // the cursor's outline, as wide in every variant
 
 void draw_letter(Screen& screen, bool capital, float letter) {
   if (capital) {
@@ -135,6 +137,27 @@ void step_cursor(ProgramState& state) {
   put_cursor(state);
 }
 
+// The answer box whose cursor, from its left edge to the last screen row, covers the tapped
+// pixel; none for a tap on the target or between the boxes.
+std::optional<std::size_t> box_at(Tap tap, const VariantLayout& variant) {
+  if (tap.y < variant.box_top) return std::nullopt;
+  for (std::size_t box = 0; box < BOX_LEFT_EDGES.size(); ++box) {
+    const float left = BOX_LEFT_EDGES[box];
+    if (tap.x >= left && tap.x < left + BOX_WIDTH) return box;
+  }
+  return std::nullopt;
+}
+
+// A tap on a box: the cursor goes there as Space would take it, naming the box's letter as Space
+// does; a tap on the box under the cursor moves nothing and says nothing.
+void tap_box(ProgramState& state, std::size_t box) {
+  if (state.box_x == BOX_LEFT_EDGES[box]) return;
+  put_cursor(state);
+  state.box_x = BOX_LEFT_EDGES[box];
+  put_cursor(state);
+  say(state, speech::MATCH_BOX, state.choice_letters[box]);
+}
+
 // The letter of the answer box under the cursor.
 float letter_under_cursor(const ProgramState& state) {
   for (std::size_t box = 0; box < BOX_LEFT_EDGES.size(); ++box) {
@@ -151,12 +174,16 @@ void run_letter_match(ProgramState& state, LetterMatchVariant which) {
   state.captions.hide_caption = 1;
   set_up_puzzle(state, variant);
   for (;;) {
-    const std::string key = read_key(state.machine);
+    const KeyOrTap input = read_key_or_tap(state.machine);
+    const std::string& key = input.key;
     if (key == character_from_code(ESCAPE_KEY)) {
       state.captions.hide_caption = 0;
       return;
     }
-    if (key == character_from_code(ENTER_KEY)) {
+    const std::optional<std::size_t> tapped =
+        input.tap ? box_at(*input.tap, variant) : std::nullopt;
+    if (tapped) tap_box(state, *tapped);
+    if (key == character_from_code(ENTER_KEY) || tapped) {
       state.picked_letter = letter_under_cursor(state);
       if (state.picked_letter == state.target_letter) {
         show_letter_match_praise(state, state.target_letter);

@@ -77,6 +77,27 @@ constexpr bool walk_visits_every_item() {
 }
 static_assert(walk_visits_every_item());
 
+// The box cursor's outline, drawn and captured once at every drawing of the menu.
+constexpr Point BOX_OUTLINE_FROM = {10, 55};
+constexpr Point BOX_OUTLINE_TO = {110, 75};
+
+constexpr int BOX_WIDTH = BOX_OUTLINE_TO.x - BOX_OUTLINE_FROM.x + 1;
+constexpr int BOX_HEIGHT = BOX_OUTLINE_TO.y - BOX_OUTLINE_FROM.y + 1;
+
+// A tap must name one item only: no two items' boxes overlap.
+constexpr bool boxes_apart() {
+  for (const MenuItem& a : MENU_ITEMS) {
+    for (const MenuItem& b : MENU_ITEMS) {
+      if (&a != &b && a.box_x < b.box_x + BOX_WIDTH && b.box_x < a.box_x + BOX_WIDTH &&
+          a.box_y < b.box_y + BOX_HEIGHT && b.box_y < a.box_y + BOX_HEIGHT) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(boxes_apart());
+
 void put_box_cursor(ProgramState& state) {
   put_block(state.machine.screen, {static_cast<int>(state.box_x), static_cast<int>(state.box_y)},
             state.box_image, BlockAction::XOR);
@@ -97,12 +118,38 @@ void say_item_under_cursor(ProgramState& state) {
   if (item != nullptr) say(state, item->spoken);
 }
 
+// A tap on an item: the box cursor goes there as Space would take it, naming the item as Space
+// does when it lands, and `selection` follows as at the end of a pass. A tap on the item under
+// the cursor moves nothing and says nothing, as Enter alone would not.
+void tap_item(ProgramState& state, const MenuItem& item) {
+  const auto x = static_cast<float>(item.box_x);
+  const auto y = static_cast<float>(item.box_y);
+  if (state.box_x != x || state.box_y != y) {
+    put_box_cursor(state);
+    state.box_x = x;
+    state.box_y = y;
+    put_box_cursor(state);
+    say_item_under_cursor(state);
+  }
+  state.selection = selection_at(state.box_x, state.box_y);
+}
+
 }  // namespace
 
 const MenuItem* menu_item_of(float selection) {
   const int number = round_to_integer(selection);
   for (const MenuItem& item : MENU_ITEMS) {
     if (item.selection == number) return &item;
+  }
+  return nullptr;
+}
+
+const MenuItem* menu_item_at(Tap tap) {
+  for (const MenuItem& item : MENU_ITEMS) {
+    if (tap.x >= item.box_x && tap.x < item.box_x + BOX_WIDTH && tap.y >= item.box_y &&
+        tap.y < item.box_y + BOX_HEIGHT) {
+      return &item;
+    }
   }
   return nullptr;
 }
@@ -115,9 +162,9 @@ void draw_menu(ProgramState& state) {
   draw_box(screen, {3, 3}, {316, 194}, 9);
   draw_box(screen, {6, 6}, {313, 192}, 14);
   // Capture the box cursor fresh: the letter match game keeps its own box in the same store.
-  draw_box(screen, {10, 55}, {110, 75}, 5);
-  state.box_image = get_block(screen, {10, 55}, {110, 75}, BOX_IMAGE_STORAGE);
-  put_block(screen, {10, 55}, state.box_image, BlockAction::XOR);
+  draw_box(screen, BOX_OUTLINE_FROM, BOX_OUTLINE_TO, 5);
+  state.box_image = get_block(screen, BOX_OUTLINE_FROM, BOX_OUTLINE_TO, BOX_IMAGE_STORAGE);
+  put_block(screen, BOX_OUTLINE_FROM, state.box_image, BlockAction::XOR);
   move_text_cursor(screen, 1, 13);
   print_text(screen, "  MENU SCREEN  ", true);
   for (const MenuItem& item : MENU_ITEMS) {
@@ -150,8 +197,11 @@ void dispatch_selection(ProgramState& state) {
 void run_menu(ProgramState& state) {
   say_item_under_cursor(state);
   for (;;) {
-    const std::string key = read_key(state.machine);
-    if (key.size() == 1 && key[0] == ENTER_KEY) {
+    const KeyOrTap input = read_key_or_tap(state.machine);
+    const std::string& key = input.key;
+    const MenuItem* tapped = input.tap ? menu_item_at(*input.tap) : nullptr;
+    if (tapped != nullptr) tap_item(state, *tapped);
+    if ((key.size() == 1 && key[0] == ENTER_KEY) || tapped != nullptr) {
       dispatch_selection(state);
       // The menu is drawn anew; `selection` keeps its value until a whole pass has run.
       draw_menu(state);

@@ -7,6 +7,7 @@
 
 #include "activities/activities.hpp"
 #include "activities/program_state.hpp"
+#include "media/keyboard.hpp"
 
 namespace toly {
 
@@ -55,6 +56,9 @@ inline constexpr std::array<MenuItem, 8> MENU_ITEMS = {{
 
 // The row of a Selection; none for a Selection that no row has (0 before the first choice).
 const MenuItem* menu_item_of(float selection);
+// The row whose box cursor, put at its (box_x, box_y), would cover the tapped pixel; none for a
+// tap between the items or on the frames.
+const MenuItem* menu_item_at(Tap tap);
 
 void draw_menu(ProgramState& state);
 // The key loop; never returns (the program ends through the quit question).

@@ -106,16 +106,17 @@ void show_instructions(Screen& screen) {
 
 }  // namespace
 
-void show_intro_screens(ProgramState& state) {
+void show_intro_screens(ProgramState& state, StartKind start) {
   Machine& machine = state.machine;
   set_screen_mode(machine.screen, ScreenMode::TEXT_80X25);
   clear_screen(machine.screen);
   set_colour(machine.screen, 7);
+  // A tap anywhere on either screen goes on, as any key does.
   show_banner(machine.screen);
-  wait_key(machine);
+  if (start == StartKind::FULL) wait_key_or_tap(machine);
   clear_screen(machine.screen);
   show_instructions(machine.screen);
-  wait_key(machine);
+  if (start == StartKind::FULL) wait_key_or_tap(machine);
   clear_screen(machine.screen);
 }
 
@@ -133,10 +134,14 @@ void prepare_graphics(ProgramState& state) {
   print_text(screen, "...... Working ......", true);
 }
 
-void start_program(ProgramState& state) {
-  show_intro_screens(state);
+void start_program(ProgramState& state, StartKind start) {
+  show_intro_screens(state, start);
   prepare_graphics(state);
-  show_title_sequence(state);
+  if (start == StartKind::FULL) {
+    show_title_sequence(state);
+  } else {
+    prepare_title_silently(state);
+  }
   draw_menu(state);
   run_menu(state);
 }

@@ -73,4 +73,16 @@ void show_title_sequence(ProgramState& state) {
   set_screen_mode(screen, ScreenMode::GRAPHICS_320X200, 0, 0);
 }
 
+void prepare_title_silently(ProgramState& state) {
+  Screen& screen = state.machine.screen;
+  set_screen_mode(screen, ScreenMode::GRAPHICS_320X200, 1, 0);
+  capture_jet_image(state);
+  build_title_screen(state);
+  // The tune's settings (its tempo, length and mode) stay for every later tune, so they are read
+  // as the tune would set them; its notes are never queued.
+  for (const std::string_view tune : TITLE_TUNE) tune_elements(state.machine.tune, tune);
+  set_screen_mode(screen, ScreenMode::GRAPHICS_320X200, 0, 0);
+  clear_screen(screen);
+}
+
 }  // namespace toly

@@ -10,6 +10,9 @@
 namespace toly {
 
 void show_title_sequence(ProgramState& state);
+// What the title sequence leaves behind, without showing the title or playing its tune: the
+// quick start's way to the menu.
+void prepare_title_silently(ProgramState& state);
 void capture_jet_image(ProgramState& state);
 void build_title_screen(ProgramState& state);
 void play_title_tune(ProgramState& state);

@@ -7,27 +7,46 @@
 
 namespace toly {
 
-bool KeyBuffer::push(KeyPress key) {
+bool KeyBuffer::push_input(const Input& input) {
   if (count_ == CAPACITY) return false;
-  keys_[(head_ + count_) % CAPACITY] = key;
+  entries_[(head_ + count_) % CAPACITY] = input;
   ++count_;
   return true;
 }
 
-std::optional<KeyPress> KeyBuffer::pop() {
-  if (count_ == 0) return std::nullopt;
-  const KeyPress key = keys_[head_];
-  head_ = (head_ + 1) % CAPACITY;
-  --count_;
-  return key;
+bool KeyBuffer::push(KeyPress key) {
+  return push_input(Input{Input::Kind::KEY, key, {}});
 }
 
-std::string read_key(Machine& machine) {
+bool KeyBuffer::push(Tap tap) {
+  return push_input(Input{Input::Kind::TAP, {}, tap});
+}
+
+std::optional<Input> KeyBuffer::pop_input() {
+  if (count_ == 0) return std::nullopt;
+  const Input input = entries_[head_];
+  head_ = (head_ + 1) % CAPACITY;
+  --count_;
+  return input;
+}
+
+std::optional<KeyPress> KeyBuffer::pop() {
+  while (const std::optional<Input> input = pop_input()) {
+    if (input->kind == Input::Kind::KEY) return input->key;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The next entry of the buffer, or nothing when none is waiting; a function key's soft-key text
+// comes first, one character per call.
+std::optional<Input> next_input(Machine& machine, std::string& soft_key_character) {
   Keyboard& keyboard = machine.keyboard;
   if (!keyboard.soft_key_pending.empty()) {
-    std::string key(1, keyboard.soft_key_pending.front());
+    soft_key_character.assign(1, keyboard.soft_key_pending.front());
     keyboard.soft_key_pending.erase(0, 1);
-    return key;
+    return std::nullopt;
   }
   machine.platform->poll();
   if (keyboard.buffer.empty()) {
@@ -36,21 +55,50 @@ std::string read_key(Machine& machine) {
     // that polls without sleeping: the caller's loop finishes its pass first (the menu then
     // knows the item under its cursor before an Enter pressed on it is read).
     machine.platform->wait_for_key();
-    return "";
+    return std::nullopt;
   }
-  const std::optional<KeyPress> key = keyboard.buffer.pop();
-  if (!key) return "";
-  if (key->character != 0) return std::string(1, static_cast<char>(key->character));
-  const int function_key = key->scan_code - scan::F1 + 1;
+  return keyboard.buffer.pop_input();
+}
+
+// The key text of a key press from the buffer.
+std::string key_text(Machine& machine, KeyPress key) {
+  if (key.character != 0) return std::string(1, static_cast<char>(key.character));
+  const int function_key = key.scan_code - scan::F1 + 1;
   if (function_key >= 1 && function_key <= SOFT_KEY_COUNT) {
     const std::string& text =
         machine.screen.soft_key_text[static_cast<std::size_t>(function_key - 1)];
     if (!text.empty()) {
-      keyboard.soft_key_pending = text.substr(1);
+      machine.keyboard.soft_key_pending = text.substr(1);
       return text.substr(0, 1);
     }
   }
-  return std::string{'\0', static_cast<char>(key->scan_code)};
+  return std::string{'\0', static_cast<char>(key.scan_code)};
+}
+
+}  // namespace
+
+std::string read_key(Machine& machine) {
+  std::string soft_key_character;
+  const std::optional<Input> input = next_input(machine, soft_key_character);
+  if (!input) return soft_key_character;
+  // A tap read here is passed over as if nothing had been waiting.
+  if (input->kind == Input::Kind::TAP) return "";
+  return key_text(machine, input->key);
+}
+
+KeyOrTap read_key_or_tap(Machine& machine) {
+  std::string soft_key_character;
+  const std::optional<Input> input = next_input(machine, soft_key_character);
+  if (!input) return KeyOrTap{soft_key_character, std::nullopt};
+  if (input->kind == Input::Kind::TAP) return KeyOrTap{"", input->tap};
+  return KeyOrTap{key_text(machine, input->key), std::nullopt};
+}
+
+KeyOrTap wait_key_or_tap(Machine& machine) {
+  for (;;) {
+    KeyOrTap input = read_key_or_tap(machine);
+    if (!input.key.empty() || input.tap) return input;
+  }
 }
 
 std::string wait_key(Machine& machine) {

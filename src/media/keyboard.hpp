@@ -1,5 +1,6 @@
 // The keyboard services: the type-ahead buffer that the platform fills, read_key, the prompted
-// line input of the quit question, and the key-trap switches.
+// line input of the quit question, and the key-trap switches. Taps on the picture wait in the
+// same buffer as the keys.
 #pragma once
 
 #include <array>
@@ -23,6 +24,26 @@ struct KeyPress {
   static KeyPress ordinary(std::uint8_t character) { return KeyPress{character, 0}; }
   static KeyPress extended(std::uint8_t scan_code) { return KeyPress{0, scan_code}; }
   bool operator==(const KeyPress&) const = default;
+};
+
+// A tap or a click on the picture, in the graphics screen's pixels whatever the mode shows: x 0 to
+// 319 from the left, y 0 to 199 from the top. The display maps its own position to these; which
+// item lies there only the screen that drew it knows.
+struct Tap {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  bool operator==(const Tap&) const = default;
+};
+
+// One entry of the type-ahead buffer: a key press or a tap. Taps take their turn among the keys,
+// so that what a child does while the game is busy (a foreground tune, the jet) is acted on
+// afterwards in the order it was done, and a tap takes one of the buffer's places as a key does.
+struct Input {
+  enum class Kind : std::uint8_t { KEY, TAP };
+  Kind kind = Kind::KEY;
+  KeyPress key;
+  Tap tap;
+  bool operator==(const Input&) const = default;
 };
 
 // The character codes of the keys that the game and its line input act on, wherever a key is
@@ -53,12 +74,17 @@ class KeyBuffer {
  public:
   static constexpr std::size_t CAPACITY = 15;
   bool push(KeyPress key);  // false when the key was dropped
+  bool push(Tap tap);       // false when the tap was dropped
+  // The next key press; the taps before it are dropped, for a reader that has no use for them.
   std::optional<KeyPress> pop();
+  // The next entry, key or tap.
+  std::optional<Input> pop_input();
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
 
  private:
-  std::array<KeyPress, CAPACITY> keys_{};
+  bool push_input(const Input& input);
+  std::array<Input, CAPACITY> entries_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
 };
@@ -76,10 +102,21 @@ struct Keyboard {
 };
 
 // The next key text: "" at once when none is waiting, one character for an ordinary key, or
-// character 0 followed by the scan code for an extended key.
+// character 0 followed by the scan code for an extended key. A tap is no key: read_key passes
+// over it, so that on a screen with nothing to tap a tap does nothing.
 std::string read_key(Machine& machine);
 // Polls read_key until a key text is there.
 std::string wait_key(Machine& machine);
+
+// What a screen that knows where its items are reads instead of read_key: the same key text, or,
+// with the key text empty, the tap that was next in the buffer.
+struct KeyOrTap {
+  std::string key;
+  std::optional<Tap> tap;
+};
+KeyOrTap read_key_or_tap(Machine& machine);
+// Polls read_key_or_tap until a key text or a tap is there.
+KeyOrTap wait_key_or_tap(Machine& machine);
 // Prints prompt and "? ", lets the user type and edit a line, and returns the value read from it.
 std::string read_line(Machine& machine, std::string_view prompt);
 void set_key_trap(Machine& machine, int trap_number, KeyTrapState state);

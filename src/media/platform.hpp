@@ -18,8 +18,9 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Gathers pending input into the keyboard buffer and shows the visible page if it changed.
-  // Never waits.
+  // Gathers pending input into the keyboard buffer, key presses and taps on the picture alike
+  // (a tap in the screen's pixels, mapped from the display's own place), and shows the visible
+  // page if it changed. Never waits.
   virtual void poll() = 0;
   // The game found the keyboard buffer empty and is about to poll it again: wait until the next
   // input event or display frame (headless: an idle point of the script).

@@ -3,6 +3,7 @@
 // shares: written and shown page, colours, palette, text cursor, soft keys, Pen, scale and angle.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -70,6 +71,9 @@ class GraphicsPages {
   const GraphicsPage* begin() const { return pages_; }
   const GraphicsPage* end() const { return pages_ + PAGE_COUNT; }
   static constexpr std::size_t size() { return PAGE_COUNT; }
+  bool operator==(const GraphicsPages& other) const {
+    return std::equal(begin(), end(), other.begin());
+  }
 
  private:
   GraphicsPage* pages_;

@@ -7,6 +7,8 @@
 #include "media/machine.hpp"
 #include "media/wav_writer.hpp"
 #include "platform/png_writer.hpp"
+#include "platform/speech_mixer.hpp"
+#include "platform/voice.hpp"
 
 namespace toly {
 namespace {
@@ -51,6 +53,7 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
       throw ScriptError("cannot write " + options_.wav_path);
     }
     wav_renderer_ = std::make_unique<ToneRenderer>();
+    if (options_.speak) speech_ = std::make_unique<SpeechMixer>();
   }
 }
 
@@ -103,13 +106,37 @@ void HeadlessPlatform::advance_clock(std::uint64_t ticks) {
 }
 
 void HeadlessPlatform::record_samples(std::uint64_t ticks) {
+  const std::size_t before = wav_samples_.size();
   wav_renderer_->render_ticks(machine_.player, static_cast<std::uint32_t>(ticks), wav_samples_);
-  if (wav_samples_.size() >= 1u << 16) {
-    if (!wav_->write(wav_samples_.data(), wav_samples_.size())) {
-      fail("cannot write " + options_.wav_path);
-    }
-    wav_samples_.clear();
+  if (speech_) speech_->mix(wav_samples_.data() + before, wav_samples_.size() - before);
+  if (wav_samples_.size() >= (1u << 16) + FADE_OUT_FRAMES) {
+    // The last few are held back, for the fade-out should the recording end here.
+    const std::size_t ready = wav_samples_.size() - FADE_OUT_FRAMES;
+    if (!wav_->write(wav_samples_.data(), ready)) fail("cannot write " + options_.wav_path);
+    wav_samples_.erase(wav_samples_.begin(),
+                       wav_samples_.begin() + static_cast<std::ptrdiff_t>(ready));
   }
+}
+
+// The word is made at once, whole, and sounds from the first sample of the present tick: the
+// same script always gives the same recording.
+void HeadlessPlatform::speak(std::string_view text) {
+  if (voice_failed_) return;
+  if (!synthesizer_) {
+    std::string error;
+    synthesizer_ = SpeechSynthesizer::load(error);
+    if (!synthesizer_) {
+      voice_failed_ = true;
+      std::fprintf(stderr, "toly: no voice (%s); the recording holds no speech\n", error.c_str());
+      return;
+    }
+  }
+  // The samples up to the present tick are made, and all but the renderer's lookahead mixed.
+  const std::uint64_t utterance = speech_->begin(first_sample_of_tick(now_));
+  synthesizer_->synthesize(text, [&](const std::int16_t* samples, std::size_t count) {
+    return speech_->append(utterance, samples, count);
+  });
+  speech_->end(utterance);
 }
 
 void HeadlessPlatform::advance_to(std::uint64_t tick) {
@@ -201,6 +228,7 @@ std::uint32_t HeadlessPlatform::hundredths_since_midnight() {
 }
 
 void HeadlessPlatform::say(std::string_view text) {
+  if (speech_) speak(text);
   if (!speech_log_.is_open()) return;
   speech_log_ << now_ << ' ' << text << '\n';
   if (!speech_log_) fail("cannot write " + options_.speech_log_path);
@@ -210,6 +238,9 @@ void HeadlessPlatform::execute(const ScriptCommand& command) {
   switch (command.kind) {
     case ScriptCommand::Kind::KEYS:
       for (const KeyPress& key : command.keys) machine_.keyboard.buffer.push(key);
+      return;
+    case ScriptCommand::Kind::TAP:
+      machine_.keyboard.buffer.push(command.tap);
       return;
     case ScriptCommand::Kind::SHOT:
     case ScriptCommand::Kind::DUMP:
@@ -247,9 +278,9 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
     // No temporary file in the picture's folder.
   } else if (command.kind == ScriptCommand::Kind::SHOT) {
     written = text ? write_rgb_png(file.write_path(), TEXT_COLUMNS * 8, TEXT_ROWS * 8,
-                                   text_rgb(screen.text))
+                                   text_rgb(screen.text, options_.bright))
                    : write_rgb_png(file.write_path(), SCREEN_WIDTH, SCREEN_HEIGHT,
-                                   page_rgb(page, screen.palette));
+                                   page_rgb(page, screen.palette, options_.bright));
   } else {
     std::ofstream out(file.write_path(), std::ios::binary | std::ios::trunc);
     if (text) {
@@ -282,7 +313,12 @@ void HeadlessPlatform::finish() {
   }
   bool wav_written = true;
   if (wav_) {
+    const std::size_t before = wav_samples_.size();
     wav_renderer_->finish(wav_samples_);
+    if (speech_) speech_->mix(wav_samples_.data() + before, wav_samples_.size() - before);
+    // The game may end during a note or a word: its last milliseconds fade out.
+    const std::size_t fade = std::min(wav_samples_.size(), FADE_OUT_FRAMES);
+    fade_out(wav_samples_.data() + wav_samples_.size() - fade, fade);
     wav_written = wav_->write(wav_samples_.data(), wav_samples_.size());
     wav_samples_.clear();
     wav_written = wav_->close() && wav_written && wav_file_->commit();

@@ -17,6 +17,8 @@
 namespace toly {
 
 struct Machine;
+class SpeechMixer;
+class SpeechSynthesizer;
 
 // The status of a run whose script ran out while the game still waited for a key.
 constexpr int SCRIPT_RAN_OUT = 3;
@@ -29,6 +31,10 @@ struct HeadlessOptions {
   bool tick_by_tick = false;
   // One line per request to speak: the tick at which it was asked for, a blank, the text.
   std::string speech_log_path = {};
+  // With a WAV recording: the voice is made at the tick each word is asked for and mixed in.
+  bool speak = false;
+  // `shot` pictures with the bright letters; `dump` keeps the game's colour numbers.
+  bool bright = false;
 
   // Every recording the run writes, each apart from the script and from the others; a new
   // recording joins this list.
@@ -67,6 +73,7 @@ class HeadlessPlatform : public Platform {
   void execute(const ScriptCommand& command);
   void write_picture(const ScriptCommand& command);
   void record_samples(std::uint64_t ticks);
+  void speak(std::string_view text);
   [[noreturn]] void fail(const std::string& message);
 
   Machine& machine_;
@@ -92,6 +99,10 @@ class HeadlessPlatform : public Platform {
   std::unique_ptr<OutputFile> wav_file_;
   std::unique_ptr<WavWriter> wav_;
   std::vector<std::int16_t> wav_samples_;
+  // Only with --speak and --wav: the voice, loaded at the first word, and its mixer.
+  std::unique_ptr<SpeechMixer> speech_;
+  std::unique_ptr<SpeechSynthesizer> synthesizer_;
+  bool voice_failed_ = false;
   bool finished_ = false;
   bool failed_ = false;  // a failed write has been reported
 };

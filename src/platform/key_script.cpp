@@ -152,6 +152,17 @@ ScriptCommand parse_line(std::string_view line, int number) {
     }
     return command;
   }
+  if (verb == "tap") {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    if (words.size() != 3 || !parse_unsigned(words[1], SCREEN_WIDTH - 1, x) ||
+        !parse_unsigned(words[2], SCREEN_HEIGHT - 1, y)) {
+      bad_line(number, "tap needs X Y, 0 to 319 and 0 to 199");
+    }
+    command.kind = ScriptCommand::Kind::TAP;
+    command.tap = Tap{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    return command;
+  }
   if (verb == "freeze") {
     command.kind = ScriptCommand::Kind::FREEZE;
     if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {

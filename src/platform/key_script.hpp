@@ -16,12 +16,13 @@ namespace toly {
 
 // One script line, kept small: a long script of short lines holds little more than its text.
 struct ScriptCommand {
-  enum class Kind : std::uint8_t { KEYS, WAIT, IDLE, SHOT, DUMP, CLOCK, FREEZE };
+  enum class Kind : std::uint8_t { KEYS, WAIT, IDLE, SHOT, DUMP, CLOCK, FREEZE, TAP };
   Kind kind = Kind::IDLE;
   bool on = false;                   // FREEZE
   std::optional<std::uint8_t> page;  // SHOT, DUMP
   std::uint32_t hundredths = 0;      // CLOCK
   int line = 0;
+  Tap tap;                            // TAP
   std::uint64_t ticks = 0;            // WAIT
   std::vector<KeyPress> keys;         // KEYS
   std::unique_ptr<std::string> path;  // SHOT, DUMP

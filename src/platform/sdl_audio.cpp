@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "media/tone_player.hpp"
 #include "media/tone_synth.hpp"
+#include "platform/speech_mixer.hpp"
 
 namespace toly {
 
@@ -23,6 +25,13 @@ std::uint64_t ticks_in_microseconds(std::uint64_t microseconds) {
   return microseconds / MICROSECONDS * TICKS + microseconds % MICROSECONDS * TICKS / MICROSECONDS;
 }
 
+// How long the voice must have been silent, as the player's ticks, before the device closes.
+constexpr std::uint64_t QUIET_SAMPLES_BEFORE_CLOSING =
+    first_sample_of_tick(SdlAudio::QUIET_TICKS_BEFORE_CLOSING);
+
+// How long the end of the sound may take to fade out before the device closes anyway.
+constexpr int LONGEST_FADE_WAIT_MS = 200;
+
 }  // namespace
 
 struct SdlAudio::Impl {
@@ -36,9 +45,11 @@ struct SdlAudio::Impl {
     auto* samples = reinterpret_cast<std::int16_t*>(stream);
     const auto frames = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
     self.renderer.render(self.player, samples, frames);
+    if (self.options.speech) self.options.speech->mix(samples, frames);
+    self.fade_for_closing(samples, frames);
     if (self.options.tap) self.options.tap(samples, frames);
     // Once the silence has lasted long enough, tell the game's thread, which may be asleep.
-    const bool quiet = self.player.ticks_idle() >= QUIET_TICKS_BEFORE_CLOSING;
+    const bool quiet = self.quiet();
     if (quiet && !self.quiet_told) {
       const Uint32 type = self.quiet_event.load();
       if (type != 0) {
@@ -48,6 +59,31 @@ struct SdlAudio::Impl {
       }
     }
     self.quiet_told = quiet;
+  }
+
+  bool quiet() const {
+    return player.ticks_idle() >= QUIET_TICKS_BEFORE_CLOSING &&
+           (options.speech == nullptr ||
+            options.speech->samples_since_speech() >= QUIET_SAMPLES_BEFORE_CLOSING);
+  }
+
+  bool sounding() const {
+    return player.sounding_frequency() != 0 ||
+           (options.speech != nullptr && options.speech->speaking());
+  }
+
+  // Audio thread: once the device is to close, the next buffer fades out and the ones after it
+  // are silent, so that what the device still holds when it closes is silence.
+  void fade_for_closing(std::int16_t* samples, std::size_t frames) {
+    const int stage = closing.load();
+    if (stage == NOT_CLOSING) return;
+    std::size_t silent_from = 0;
+    if (stage == FADE_ASKED) {
+      silent_from = std::min(frames, FADE_OUT_FRAMES);
+      fade_out(samples, silent_from);
+    }
+    std::fill(samples + silent_from, samples + frames, std::int16_t{0});
+    closing = stage == FADE_ASKED ? FADED : SILENT_AFTER_FADE;
   }
 
   // Opens the audio subsystem and the device and lets it run; false when either fails.
@@ -72,6 +108,7 @@ struct SdlAudio::Impl {
       return false;
     }
     quiet_told = false;
+    closing = NOT_CLOSING;
     SDL_PauseAudioDevice(device, 0);
     return true;
   }
@@ -80,6 +117,13 @@ struct SdlAudio::Impl {
   // state, which holds nothing but silence by now, and goes on from there.
   void stop_device() {
     if (device == 0) return;
+    if (sounding()) {
+      closing = FADE_ASKED;
+      for (int waited = 0; closing != SILENT_AFTER_FADE && waited < LONGEST_FADE_WAIT_MS;
+           ++waited) {
+        SDL_Delay(1);
+      }
+    }
     SDL_CloseAudioDevice(device);
     device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -103,6 +147,8 @@ struct SdlAudio::Impl {
   AudioOptions options;
   ToneRenderer renderer;  // only touched by the audio thread while the device runs
   std::atomic<Uint32> quiet_event{0};
+  enum ClosingStage : int { NOT_CLOSING, FADE_ASKED, FADED, SILENT_AFTER_FADE };
+  std::atomic<int> closing{NOT_CLOSING};
   bool quiet_told = false;  // audio thread: the game was told of the present silence
   SDL_AudioDeviceID device = 0;
   bool opened = false;
@@ -154,13 +200,17 @@ void SdlAudio::rest() {
   Impl& a = *impl_;
   // Only the game's thread adds elements, and it is here: an idle player stays idle while the
   // device closes.
-  if (a.device == 0 || a.player.ticks_idle() < QUIET_TICKS_BEFORE_CLOSING) return;
+  if (a.device == 0 || !a.quiet()) return;
   a.stop_device();
   a.resting = true;
 }
 
 void SdlAudio::set_quiet_event(std::uint32_t type) {
   impl_->quiet_event = type;
+}
+
+void SdlAudio::wake() {
+  impl_->wake();
 }
 
 void SdlAudio::close() {

@@ -13,6 +13,7 @@
 
 namespace toly {
 
+class SpeechMixer;
 class TonePlayer;
 
 struct AudioOptions {
@@ -28,6 +29,8 @@ struct AudioOptions {
   bool open_at_start = false;
   // Told about every buffer as it leaves for the device, on the audio thread (measurements only).
   std::function<void(const std::int16_t* samples, std::size_t frames)> tap;
+  // The voice, mixed over the square wave; it counts as sound for the closing in silence.
+  SpeechMixer* speech = nullptr;
 };
 
 class SdlAudio {
@@ -59,6 +62,11 @@ class SdlAudio {
   // none) when that moment comes, so that a sleeping event wait wakes to call this.
   void rest();
   void set_quiet_event(std::uint32_t type);
+  // Something other than a note is about to sound (a word): opens a resting device again, as an
+  // element arriving at the idle player does. Game thread.
+  void wake();
+  // Stops the sound; what still sounds fades out over a few milliseconds first, so that the end
+  // is never a click.
   void close();
   // True while a real device (SDL's dummy and disk drivers included) clocks the player.
   bool has_device() const;

@@ -13,6 +13,8 @@
 #include "media/errors.hpp"
 #include "media/machine.hpp"
 #include "platform/shown_picture.hpp"
+#include "platform/speech_mixer.hpp"
+#include "platform/voice.hpp"
 
 namespace toly {
 namespace {
@@ -54,11 +56,17 @@ class SdlPlatform : public Platform {
  public:
   SdlPlatform(Machine& machine, const SdlOptions& options)
       : machine_(machine),
-        audio_(machine.player, options.audio),
+        speech_(options.speech && !options.audio.mute
+                    ? std::make_unique<SpeechMixer>(options.audio.volume, options.audio.mute)
+                    : nullptr),
+        audio_(machine.player, with_speech(options.audio, speech_.get())),
+        voice_(speech_ ? std::make_unique<Voice>(*speech_) : nullptr),
         full_screen_(!options.window),
+        bright_(options.bright),
         open_audio_at_start_(options.audio.open_at_start) {}
 
   ~SdlPlatform() override {
+    voice_.reset();
     audio_.close();
     if (frame_trace_) std::fclose(frame_trace_);
     if (window_) SDL_DestroyWindow(window_);
@@ -111,6 +119,9 @@ class SdlPlatform : public Platform {
     // it each time the speaker opens.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    // Only a click counts: a mouse moved over the window, or its wheel, need not wake the game.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEWHEEL, SDL_IGNORE);
     const Uint32 quiet_event = SDL_RegisterEvents(1);
     if (quiet_event != static_cast<Uint32>(-1)) audio_.set_quiet_event(quiet_event);
     if (open_audio_at_start_) {
@@ -118,7 +129,14 @@ class SdlPlatform : public Platform {
     } else {
       audio_.open_on_first_note();
     }
+    // The voice loads on a thread of its own, once the first frame is out.
+    if (voice_) voice_->load_in_background();
     return true;
+  }
+
+  void say(std::string_view text) override {
+    if (!voice_ || !voice_->say(text)) return;
+    audio_.wake();  // a resting speaker opens again for the word
   }
 
   void poll() override {
@@ -234,9 +252,13 @@ class SdlPlatform : public Platform {
         }
         return;
       case SDL_KEYDOWN: {
+        // A key held down counts once: the repeats it makes, and the text each of them brings,
+        // stay out of the type-ahead buffer, which keeps its room for the next separate press.
+        held_key_repeating_ = event.key.repeat != 0;
+        if (held_key_repeating_) return;
         const SDL_Keycode key = event.key.keysym.sym;
         if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)) {
-          if (!event.key.repeat) toggle_full_screen();
+          toggle_full_screen();
           return;
         }
         if (const std::optional<KeyPress> press = key_of(key)) {
@@ -245,7 +267,15 @@ class SdlPlatform : public Platform {
         }
         return;
       }
+      case SDL_KEYUP:
+        held_key_repeating_ = false;
+        return;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
+        return;
       case SDL_TEXTINPUT:
+        // SDL gives a key's text right after the key itself, repeats included.
+        if (held_key_repeating_) return;
         for (const std::uint8_t character : characters_of(event.text.text)) {
           trace("key");
           machine_.keyboard.buffer.push(KeyPress::ordinary(character));
@@ -253,6 +283,26 @@ class SdlPlatform : public Platform {
         return;
       default:
         return;
+    }
+  }
+
+  // A click (or a touch, which SDL also gives as a click) at a point of the window: the screen
+  // pixel under it, through the same letterbox the picture is shown in.
+  void click(int x, int y) {
+    int window_width = 0;
+    int window_height = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (window_width <= 0 || window_height <= 0) return;
+    // The middle of the window's pixel, in the output's pixels (more of them on a dense display).
+    const double output_x = (x + 0.5) * width / window_width;
+    const double output_y = (y + 0.5) * height / window_height;
+    if (const std::optional<Tap> tap =
+            tap_on_picture(letterbox(width, height), output_x, output_y)) {
+      trace("tap");
+      machine_.keyboard.buffer.push(*tap);
     }
   }
 
@@ -295,7 +345,7 @@ class SdlPlatform : public Platform {
     const bool changed = shown_.changed(screen);
     // An expose alone needs no new picture, only the old one again.
     if (shown_.needs_drawing(screen, cursor)) {
-      draw_shown_picture(screen, machine_.keyboard, cursor,
+      draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
                          reinterpret_cast<std::uint8_t*>(picture_.get()),
                          TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), argb);
     }
@@ -360,9 +410,17 @@ class SdlPlatform : public Platform {
         static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
   }
 
+  static AudioOptions with_speech(AudioOptions options, SpeechMixer* speech) {
+    options.speech = speech;
+    return options;
+  }
+
   Machine& machine_;
+  std::unique_ptr<SpeechMixer> speech_;  // before the speaker, which mixes it
   SdlAudio audio_;
+  std::unique_ptr<Voice> voice_;
   bool full_screen_;
+  const bool bright_;
   bool open_audio_at_start_;
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -374,6 +432,7 @@ class SdlPlatform : public Platform {
   bool force_present_ = true;
   Uint32 last_present_ = 0;
   Uint64 last_gathered_ = 0;
+  bool held_key_repeating_ = false;
 };
 
 }  // namespace
@@ -418,6 +477,15 @@ void scale_picture(const std::uint32_t* picture, int picture_stride, int width, 
     for (int x = 0; x < out_width; ++x) row[x] = source[columns[static_cast<std::size_t>(x)]];
     previous = source_y;
   }
+}
+
+std::optional<Tap> tap_on_picture(const SDL_Rect& picture, double x, double y) {
+  if (picture.w <= 0 || picture.h <= 0) return std::nullopt;
+  const double across = (x - picture.x) * SCREEN_WIDTH / picture.w;
+  const double down = (y - picture.y) * SCREEN_HEIGHT / picture.h;
+  if (across < 0 || across >= SCREEN_WIDTH || down < 0 || down >= SCREEN_HEIGHT)
+    return std::nullopt;
+  return Tap{static_cast<std::int16_t>(across), static_cast<std::int16_t>(down)};
 }
 
 std::optional<KeyPress> key_of(SDL_Keycode key) {

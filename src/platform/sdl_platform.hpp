@@ -27,6 +27,11 @@ SDL_Rect letterbox(int width, int height);
 void scale_picture(const std::uint32_t* picture, int picture_stride, int width, int height,
                    std::uint32_t* out, int out_stride, int out_width, int out_height);
 
+// The screen pixel under the point (x, y) of the output, where the picture is shown at
+// `picture`: in the graphics screen's 320 x 200 pixels in the text mode too, whose 640 columns
+// of the font fill the same place. Nothing for a point on the bands beside the picture.
+std::optional<Tap> tap_on_picture(const SDL_Rect& picture, double x, double y);
+
 // The key press of a key that gives no text (Enter, Escape, cursor and function keys, ...);
 // nothing for keys that arrive as text input (Space among them) or that the game never receives
 // (modifiers alone). Text input goes through characters_of (platform/game_keys.hpp).

@@ -21,17 +21,19 @@ std::vector<std::uint8_t> unpacked_rgb(const std::vector<std::uint32_t>& pixels)
 }  // namespace
 
 std::vector<std::uint8_t> page_rgb(const GraphicsPage& page,
-                                   const std::array<std::uint8_t, 16>& palette) {
+                                   const std::array<std::uint8_t, 16>& palette, bool bright) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
-  shown_picture_detail::draw_page(page, shown_picture_detail::packed_palette(palette, packed_rgb),
+  shown_picture_detail::draw_page(page,
+                                  shown_picture_detail::packed_palette(palette, bright, packed_rgb),
                                   reinterpret_cast<std::uint8_t*>(pixels.data()), SCREEN_WIDTH * 4);
   return unpacked_rgb(pixels);
 }
 
-std::vector<std::uint8_t> text_rgb(const TextPage& text) {
+std::vector<std::uint8_t> text_rgb(const TextPage& text, bool bright) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(TEXT_PICTURE_WIDTH) *
                                     SHOWN_PICTURE_HEIGHT);
-  shown_picture_detail::draw_text_screen(text, reinterpret_cast<std::uint8_t*>(pixels.data()),
+  shown_picture_detail::draw_text_screen(text, bright,
+                                         reinterpret_cast<std::uint8_t*>(pixels.data()),
                                          TEXT_PICTURE_WIDTH * 4, packed_rgb);
   return unpacked_rgb(pixels);
 }

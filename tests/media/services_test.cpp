@@ -88,6 +88,25 @@ TEST(KeyBufferTest, HoldsFifteenKeysInOrderAndDropsTheRest) {
   EXPECT_FALSE(buffer.pop());
 }
 
+TEST(KeyBufferTest, TapsTakeTheirTurnAndTheirPlaceAmongTheKeys) {
+  KeyBuffer buffer;
+  buffer.push(KeyPress::ordinary('a'));
+  buffer.push(Tap{5, 6});
+  buffer.push(KeyPress::extended(scan::UP));
+  buffer.push(Tap{319, 199});
+  EXPECT_EQ(buffer.pop_input(), (Input{Input::Kind::KEY, KeyPress::ordinary('a'), {}}));
+  EXPECT_EQ(buffer.pop_input(), (Input{Input::Kind::TAP, {}, Tap{5, 6}}));
+  // A reader of keys alone passes over the taps before the next key, and after the last.
+  EXPECT_EQ(buffer.pop(), KeyPress::extended(scan::UP));
+  EXPECT_FALSE(buffer.pop());
+  EXPECT_TRUE(buffer.empty());
+  for (int i = 0; i < 14; ++i) buffer.push(KeyPress::ordinary('k'));
+  EXPECT_TRUE(buffer.push(Tap{1, 2}));  // the fifteenth place
+  EXPECT_FALSE(buffer.push(KeyPress::ordinary('z')));
+  EXPECT_FALSE(buffer.push(Tap{3, 4}));
+  EXPECT_EQ(buffer.size(), 15u);
+}
+
 class TextTest : public testing::GraphicsTest {};
 
 TEST_F(TextTest, PrintedCellsAreOpaqueAndTakeTheTextColour) {

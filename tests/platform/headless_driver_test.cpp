@@ -106,6 +106,18 @@ TEST(KeyScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
   }
 }
 
+TEST(KeyScriptTest, TapsNameAPixelOfTheScreen) {
+  const std::vector<ScriptCommand> script = parse_key_script("tap 0 0\n tap\t319 199 # corner\n");
+  ASSERT_EQ(script.size(), 2u);
+  EXPECT_EQ(script[0].kind, ScriptCommand::Kind::TAP);
+  EXPECT_EQ(script[0].tap, (Tap{0, 0}));
+  EXPECT_EQ(script[1].tap, (Tap{319, 199}));
+  for (const char* bad : {"tap\n", "tap 5\n", "tap 320 0\n", "tap 0 200\n", "tap -1 0\n",
+                          "tap 1 2 3\n", "tap x 2\n", "tap 1.5 2\n"}) {
+    EXPECT_THROW(parse_key_script(bad), ScriptError) << bad;
+  }
+}
+
 class VirtualClockTest : public ::testing::Test {
  protected:
   void start(const std::string& script) {

@@ -152,6 +152,31 @@ TEST(SdlScale, TheScaledPictureIsSdlsNearestPixelCopy) {
   }
 }
 
+TEST(SdlTaps, APointOnThePictureGivesTheScreenPixelUnderItAndTheBandsNone) {
+  struct Case {
+    SDL_Rect picture;
+    double x, y;
+    std::optional<Tap> tap;
+  };
+  const Case cases[] = {
+      {{0, 32, 1280, 960}, 0.5, 32.5, Tap{0, 0}},
+      {{0, 32, 1280, 960}, 1279.5, 991.5, Tap{319, 199}},
+      {{0, 32, 1280, 960}, 640, 512, Tap{160, 100}},
+      {{0, 32, 1280, 960}, 3.99, 36.79, Tap{0, 0}},  // a screen pixel is 4 x 4.8 output pixels
+      {{0, 32, 1280, 960}, 4.01, 36.85, Tap{1, 1}},
+      {{0, 32, 1280, 960}, 100, 31.5, std::nullopt},   // the band above
+      {{0, 32, 1280, 960}, 100, 992.5, std::nullopt},  // the band below
+      {{240, 0, 1440, 1080}, 239.5, 500, std::nullopt},
+      {{240, 0, 1440, 1080}, 1680.5, 500, std::nullopt},
+      {{240, 0, 1440, 1080}, 240.5, 0.5, Tap{0, 0}},
+      {{240, 0, 1440, 1080}, 1679.5, 1079.5, Tap{319, 199}},
+      {{0, 0, 0, 0}, 0, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tap_on_picture(c.picture, c.x, c.y), c.tap) << c.x << ", " << c.y;
+  }
+}
+
 // Sets an environment variable for one test.
 class EnvironmentSetting {
  public:
@@ -193,6 +218,7 @@ TEST(SdlWaits, AKeyWaitSleepsUntilAnEventAndTheSpeakerClosesInTheSilence) {
   SdlOptions options;
   options.window = true;
   options.audio.open_at_start = true;
+  options.speech = false;  // the voice's threads would blur the count of the speaker's
   const std::unique_ptr<Platform> platform = make_sdl_platform(*machine, options);
   ASSERT_TRUE(platform) << SDL_GetError();
   machine->platform = platform.get();
@@ -270,6 +296,7 @@ TEST(SdlWaits, TheFirstNoteOpensTheSpeakerAndStartsOnTime) {
   std::atomic<Clock::rep> sounded_at{0};
   SdlOptions options;
   options.window = true;
+  options.speech = false;  // the voice's thread would blur the count of the speaker's
   options.audio.tap = [&](const std::int16_t* samples, std::size_t frames) {
     if (sounded.load() || std::all_of(samples, samples + frames, [](auto v) { return v == 0; })) {
       return;
@@ -303,6 +330,80 @@ TEST(SdlWaits, TheFirstNoteOpensTheSpeakerAndStartsOnTime) {
   ASSERT_TRUE(sounded.load()) << "the first note never sounded";
   const Clock::time_point heard{Clock::duration{sounded_at.load()}};
   EXPECT_LT(std::chrono::duration<double>(heard - called).count(), 0.020);
+  platform->finish();
+}
+
+// The window as SDL's events reach it, on the off-screen video driver: a held key's repeats and
+// their text count for nothing, a left click is a tap on the pixel under it, and keys and taps
+// stay in the order they came in.
+TEST(SdlInput, HeldKeysCountOnceAndLeftClicksAreTapsInTheirTurn) {
+  const EnvironmentSetting video("SDL_VIDEODRIVER", "offscreen");
+  const EnvironmentSetting audio("SDL_AUDIODRIVER", "dummy");
+  auto machine = std::make_unique<Machine>();
+  SdlOptions options;
+  options.window = true;
+  const std::unique_ptr<Platform> platform = make_sdl_platform(*machine, options);
+  ASSERT_TRUE(platform) << SDL_GetError();
+  machine->platform = platform.get();
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 100; ++id) {
+    if (SDL_Window* found = SDL_GetWindowFromID(id)) window = found;
+  }
+  ASSERT_NE(window, nullptr);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const SDL_Rect picture = letterbox(width, height);
+
+  auto key = [](Uint32 type, SDL_Keycode sym, bool repeat) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = sym;
+    event.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&event);
+  };
+  auto text = [](char character) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.text[0] = character;
+    SDL_PushEvent(&event);
+  };
+  auto click = [](Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+  };
+  key(SDL_KEYDOWN, SDLK_a, false);
+  text('a');
+  for (int i = 0; i < 20; ++i) {  // held: the repeats of two seconds
+    key(SDL_KEYDOWN, SDLK_a, true);
+    text('a');
+  }
+  key(SDL_KEYUP, SDLK_a, false);
+  click(SDL_BUTTON_LEFT, picture.x, picture.y);
+  key(SDL_KEYDOWN, SDLK_ESCAPE, false);
+  for (int i = 0; i < 5; ++i) key(SDL_KEYDOWN, SDLK_ESCAPE, true);
+  key(SDL_KEYUP, SDLK_ESCAPE, false);
+  click(SDL_BUTTON_RIGHT, picture.x, picture.y);
+  click(SDL_BUTTON_LEFT, picture.x + picture.w - 1, picture.y + picture.h - 1);
+  key(SDL_KEYDOWN, SDLK_a, false);
+  text('a');
+  for (int i = 0; i < 20 && machine->keyboard.buffer.size() < 5; ++i) platform->poll();
+  platform->poll();
+
+  std::vector<Input> entries;
+  while (const std::optional<Input> entry = machine->keyboard.buffer.pop_input()) {
+    entries.push_back(*entry);
+  }
+  const std::vector<Input> expected = {
+      {Input::Kind::KEY, KeyPress::ordinary('a'), {}}, {Input::Kind::TAP, {}, Tap{0, 0}},
+      {Input::Kind::KEY, KeyPress::ordinary(27), {}},  {Input::Kind::TAP, {}, Tap{319, 199}},
+      {Input::Kind::KEY, KeyPress::ordinary('a'), {}},
+  };
+  EXPECT_EQ(entries, expected) << width << " x " << height;
   platform->finish();
 }
 

@@ -25,7 +25,7 @@ constexpr int TUNE_NOTES = 48;              // more than the note queue holds
 int main() {
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
-  const std::unique_ptr<toly::Platform> platform = toly::make_web_platform(machine);
+  const std::unique_ptr<toly::Platform> platform = toly::make_web_platform(machine, false);
   machine.platform = platform.get();
   toly::set_screen_mode(machine.screen, toly::ScreenMode::GRAPHICS_320X200, 0, 0);
 

@@ -11,6 +11,8 @@ extra_pids=()
 trap 'kill "$xvfb" "${extra_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 export DISPLAY="$display"
+# The game as it starts by default, whatever settings this machine keeps for it.
+export XDG_CONFIG_HOME="$work/config"
 
 start_frozen_game() {
   # However the run goes, it cannot hang the caller.

@@ -695,6 +695,193 @@ test('on a touch screen the on-screen keyboard plays the game, upright and on it
   }
 });
 
+// The play by taps, as the headless driver plays it by keys alone: the intro screens, KEY CHASE
+// chosen on the menu (a wrong letter, the right one and the jet), "down - UP" (a wrong box, the
+// right box, the praise) and the quit question. `box` is the right answer box of the puzzle.
+// A wrong box for the right box `box`: box 2 or 3, so that a tap on it moves the cursor first.
+const wrongBoxFor = (box) => (box === 2 ? 3 : 2);
+
+const tapPlayScript = (wrong, right, box) => {
+  const wrongBox = wrongBoxFor(box);
+  const spaces = (count) => 'key space\n'.repeat(count);
+  return `
+clock ${CLOCK}
+freeze on
+idle
+shot banner.png
+key enter
+idle
+shot instructions.png
+key enter
+idle
+wait 1500
+dump menu.raw
+key space space space space enter
+idle
+dump chase.raw
+type ${wrong}
+idle
+dump chase-wrong.raw
+type ${right}
+idle
+wait 1500
+dump chase-right.raw
+key esc
+idle
+dump menu-again.raw
+key space enter
+idle
+dump match.raw
+${spaces(wrongBox - 1)}key enter
+idle
+dump match-wrong.raw
+${spaces((box - wrongBox + 3) % 3)}key enter
+# the jet's last step: 118 steps of 10 ticks, the last put at 1170 ticks
+wait 2017
+dump praise.raw
+idle
+dump match-next.raw
+key esc
+idle
+key esc
+idle
+dump quit.raw
+type y
+key enter
+`;
+};
+
+// The right box of the first "down - UP" puzzle after the KEY CHASE rounds: the one box after
+// which the game plays more than the retry tune.
+function findRightBox() {
+  const script = tapPlayScript(expected.wrong, expected.right, 1);
+  const toPuzzle = script.slice(0, script.indexOf('dump match.raw'));
+  const counts = [1, 2, 3].map((box) => {
+    writeFileSync(path.join(work, 'probe.txt'),
+                  `${toPuzzle}${'key space\n'.repeat(box - 1)}key enter\nidle\nwait 3000\n`);
+    try {
+      execFileSync(BINARY, ['--headless', '--script', 'probe.txt', '--audio-log', 'probe.log'],
+                   { cwd: work, stdio: 'ignore' });
+    } catch (error) {
+      assert.equal(error.status, 3, 'the probe ends as the game waits for a key');
+    }
+    return readAudioLog(path.join(work, 'probe.log')).length;
+  });
+  const most = Math.max(...counts);
+  assert.equal(counts.filter((count) => count === most).length, 1, 'one box is the right one');
+  return counts.indexOf(most) + 1;
+}
+
+// Taps the middle of screen pixel (x, y) on the picture and waits until the game waits for the
+// next key; resolves to the time from the touch to the picture it brought on the canvas.
+async function tapPicture(page, x, y, timeout = 10000) {
+  const before = await keyWaits(page);
+  const box = await page.locator('#screen').boundingBox();
+  await page.touchscreen.tap(box.x + (x + 0.5) * box.width / 320,
+                             box.y + (y + 0.5) * box.height / 200);
+  await waitForKeyWait(page, before, timeout);
+  const toShown = await page.evaluate(() =>
+    window.tolyPage.test.lastShownAt - window.tolyPage.test.pictureTouchedAt);
+  assert.ok(toShown > 0, `a new picture after the tap at ${x}, ${y}`);
+  return toShown;
+}
+
+test('on a phone, taps on the picture and the on-screen keys play the game', { timeout: 120000 },
+     async () => {
+  const box = findRightBox();
+  writeFileSync(path.join(work, 'taps.txt'), tapPlayScript(expected.wrong, expected.right, box));
+  execFileSync(BINARY, ['--headless', '--script', 'taps.txt'], { cwd: work, stdio: 'inherit' });
+  const dump = (name) => readFileSync(path.join(work, name));
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             hasTouch: true, isMobile: true,
+                                             serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const problems = collectProblems(page);
+  await page.clock.setFixedTime(CLOCK_DATE);
+  await page.goto(pageUrl());
+  await waitForKeyWait(page, 0);
+  // Every picture the page hands to the canvas, the last two kept: the one before the next
+  // puzzle is the praise with the jet at the end of its flight.
+  await page.evaluate(() => {
+    const shown = { previous: null, current: null };
+    const show = window.tolyPage.show;
+    window.tolyPage.show = function (pixels, width, height, cursor) {
+      show.call(this, pixels, width, height, cursor);
+      shown.previous = shown.current;
+      shown.current = { width, pixels: pixels.slice() };
+    };
+    window.shownBefore = () => {
+      const { width, pixels } = shown.previous;
+      let binary = '';
+      for (let i = 0; i < pixels.length; i += 4) {
+        binary += String.fromCharCode(pixels[i], pixels[i + 1], pixels[i + 2]);
+      }
+      return { width, height: 200, rgb: btoa(binary), cursorShown: false };
+    };
+  });
+
+  const banner = await readCanvas(page);
+  assert.equal(differences(banner.rgb, await decodePng(page, dump('banner.png')), 640).length, 0,
+               'banner');
+  // The text screens are 640 pixels across; a tap is in the game's 320 x 200 all the same.
+  await tapPicture(page, 319, 199);
+  const instructions = await readCanvas(page);
+  assert.equal(instructions.width, 640);
+  assert.equal(differences(instructions.rgb, await decodePng(page, dump('instructions.png')), 640)
+    .length, 0, 'instructions after a tap on the banner');
+  await tapPicture(page, 0, 0, 40000);
+  assertShowsDump(await readCanvas(page), dump('menu.raw'), 'menu after a tap on the instructions');
+
+  const itemToShown = await tapPicture(page, 210, 35);  // KEY CHASE
+  assertShowsDump(await readCanvas(page), dump('chase.raw'), 'KEY CHASE, tapped on the menu');
+  await tap(page, expected.wrong.toUpperCase());
+  assertShowsDump(await readCanvas(page), dump('chase-wrong.raw'), 'KEY CHASE, a wrong key');
+  await tap(page, expected.right.toUpperCase(), 20000);
+  assertShowsDump(await readCanvas(page), dump('chase-right.raw'), 'KEY CHASE, the next round');
+  // A tap on KEY CHASE's picture does nothing: no new picture, no sound (once the right-answer
+  // tune has played out).
+  await page.waitForFunction(() => {
+    const { scheduled } = window.tolyPage.test;
+    const last = scheduled[scheduled.length - 1];
+    return window.tolyPage.ticksDue() > last.tick + last.duration + 60;
+  }, null, { timeout: 10000 });
+  const quiet = () => page.evaluate(() => [window.tolyPage.test.frames,
+                                           window.tolyPage.test.scheduled.length]);
+  const beforeTap = await quiet();
+  const canvasBox = await page.locator('#screen').boundingBox();
+  await page.touchscreen.tap(canvasBox.x + canvasBox.width / 2, canvasBox.y + canvasBox.height / 2);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await quiet(), beforeTap, 'a tap on KEY CHASE changes nothing');
+  await tap(page, 'Escape');
+  assertShowsDump(await readCanvas(page), dump('menu-again.raw'), 'the menu again');
+
+  await tapPicture(page, 80, 75);  // "  down - UP "
+  assertShowsDump(await readCanvas(page), dump('match.raw'), 'down - UP, tapped on the menu');
+  const wrongBox = wrongBoxFor(box);
+  const boxToShown = await tapPicture(page, (wrongBox - 1) * 113 + 40, 150);
+  assertShowsDump(await readCanvas(page), dump('match-wrong.raw'), 'a tap on a wrong box');
+  await tapPicture(page, (box - 1) * 113 + 40, 150, 20000);
+  const praise = await page.evaluate(() => window.shownBefore());
+  assertShowsDump({ ...praise, rgb: Buffer.from(praise.rgb, 'base64') }, dump('praise.raw'),
+                  'the praise after a tap on the right box');
+  assertShowsDump(await readCanvas(page), dump('match-next.raw'), 'the next puzzle');
+
+  await tap(page, 'Escape');
+  await tap(page, 'Escape');
+  let shot;
+  do shot = await readCanvas(page); while (shot.cursorShown);
+  assertShowsDump(shot, dump('quit.raw'), 'quit question');
+  await tap(page, 'Y');
+  await screenKey(page, 'Enter').tap();
+  await page.waitForFunction(() => window.tolyPage.test.ended !== null, null, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => window.tolyPage.test.ended), 0, 'ended well');
+  assert.deepEqual(problems, [], 'nothing was logged as an error or a warning');
+  await context.close();
+  console.log(`390 x 844: a tap on the picture to the new picture on the canvas: on a menu ` +
+              `item ${itemToShown.toFixed(1)} ms (KEY CHASE drawn), on a letter match box ` +
+              `${boxToShown.toFixed(1)} ms`);
+});
+
 test('keys pressed before the game has loaded are kept and acted on, on a site with no service worker',
      { timeout: 60000 }, async () => {
   const context = await browser.newContext();

@@ -1,10 +1,10 @@
 // The page's side of the browser backend: the canvas, the keyboard queue with the on-screen
 // keyboard, the clock, the speaker on Web Audio, the voice on the browser's speech synthesis, the
-// waits, the buttons and the message when the game cannot load. The game itself runs in the
-// WebAssembly module (toly.js and toly.wasm) and calls in here through the one-line EM_JS
-// functions of web_platform.cpp; nothing here knows the game's screens. The page loads this file
-// before toly.js, so keys pressed while the module is still on its way are kept, and a module
-// that never starts is told on the page.
+// waits, the buttons, the settings panel and the message when the game cannot load. The game
+// itself runs in the WebAssembly module (toly.js and toly.wasm) and calls in here through the
+// one-line EM_JS functions of web_platform.cpp; nothing here knows the game's screens. The page
+// loads this file before toly.js, so keys pressed while the module is still on its way are kept,
+// and a module that never starts is told on the page.
 var tolyPage = (function () {
   'use strict';
   var TICKS_PER_SECOND = 1193180 / 2048;
@@ -37,10 +37,20 @@ var tolyPage = (function () {
     { name: 'Enter', key: 'Enter', picture: '<path d="M20 4v8H5M10 7l-5 5 5 5"/>' }
   ];
 
+  // The settings a family keeps in this browser (its local storage, one key each, "on" or
+  // "off"), and the names a link's query gives them for one visit (?quick=1&bright=1). The game
+  // takes them once as it starts, in the lines of its settings file.
+  var SETTINGS = [
+    { name: 'quick-start', query: 'quick', fallback: false },
+    { name: 'bright', query: 'bright', fallback: false },
+    { name: 'speech', query: 'speech', fallback: true },
+    { name: 'sound', query: 'sound', fallback: true }
+  ];
+  var QUERY_VALUES = { '1': true, yes: true, on: true, '0': false, no: false, off: false };
+
   // A voice for small children: a little slower and higher than the browser's default.
   var SPEECH_RATE = 0.9;
   var SPEECH_PITCH = 1.2;
-  var SPEECH_SETTING = 'toly.speech';
 
   // The speaker's square wave between -1 and +1, as the window's renderer makes it before its
   // volume. The browser's own 'square' is scaled so that its overshoot at each edge peaks at 1,
@@ -159,11 +169,14 @@ var tolyPage = (function () {
   var endedPanel = document.getElementById('ended');
   var againButton = document.getElementById('again');
   var messagePanel = document.getElementById('message');
+  var settingsButton = document.getElementById('settings-button');
+  var settingsPanel = document.getElementById('settings');
 
   // The names of the keys that give no character and that the game takes, told by the module
   // as it starts; until then every such key is kept and the unknown ones are dropped as the
   // module takes them.
   var gameKeyNames = new Set();
+  // The keys and the taps on the picture, in the order they came.
   var keys = [];
   var wakeFromKey = null;
   var restart = null;
@@ -172,8 +185,9 @@ var tolyPage = (function () {
   var lastShowInAnimationFrame = false;
   var audio = null;
   var speaker = null;
-  var muted = false;
-  var speechOn = readSpeechSetting();
+  var settings = readSettings();
+  var muted = !settings.sound;
+  var speechOn = settings.speech;
   var voice = null;  // the browser's English voice, once its voices are known
   var utterance = null;  // what is being said, held so the browser does not drop it early
   var failed = false;
@@ -191,9 +205,10 @@ var tolyPage = (function () {
     cursorShown: false,
     ended: null,
     moduleReady: false,
-    // When an on-screen key was last touched, and when a picture was last handed to the canvas,
-    // by the page's clock in milliseconds.
+    // When an on-screen key or the picture was last touched, and when a picture was last handed
+    // to the canvas, by the page's clock in milliseconds.
     screenKeyTouchedAt: null,
+    pictureTouchedAt: null,
     lastShownAt: null,
     // For each picture shown, the animation frame after which it is painted.
     paints: [],
@@ -202,7 +217,9 @@ var tolyPage = (function () {
     volume: function () { return speaker ? speaker.level : null; },
     // The page's own speaker, for rendering its notes in an offline audio context.
     Speaker: Speaker,
-    keysQueued: function () { return keys.length; }
+    keysQueued: function () { return keys.length; },
+    firstKeyWaitAt: null,
+    settingsText: null
   };
 
   function now() {
@@ -230,22 +247,6 @@ var tolyPage = (function () {
     if (muted) {
       speaker.level = 0;
       speaker.master.gain.value = 0;
-    }
-  }
-
-  function readSpeechSetting() {
-    try {
-      return window.localStorage.getItem(SPEECH_SETTING) !== 'off';
-    } catch (error) {  // storage refused (a private window, a sandboxed frame)
-      return true;
-    }
-  }
-
-  function storeSpeechSetting() {
-    try {
-      window.localStorage.setItem(SPEECH_SETTING, speechOn ? 'on' : 'off');
-    } catch (error) {
-      // Not remembered, but the switch still holds for this visit.
     }
   }
 
@@ -362,11 +363,61 @@ var tolyPage = (function () {
     sendKey(event.key);
   }
 
+  function storageKey(setting) { return 'toly.' + setting.name; }
+
+  // Kept values, then the link's for this visit; storage that is refused (a private window, a
+  // sandboxed frame) leaves the defaults.
+  function readSettings() {
+    var values = {};
+    var query = new URLSearchParams(window.location.search);
+    SETTINGS.forEach(function (setting) {
+      var kept = null;
+      try {
+        kept = window.localStorage.getItem(storageKey(setting));
+      } catch (error) {
+        kept = null;
+      }
+      values[setting.name] = kept === 'on' ? true : kept === 'off' ? false : setting.fallback;
+      var given = query.get(setting.query);
+      if (given !== null && Object.prototype.hasOwnProperty.call(QUERY_VALUES, given)) {
+        values[setting.name] = QUERY_VALUES[given];
+      }
+    });
+    return values;
+  }
+
+  // A choice made on the page is kept for the visits to come.
+  function keepSetting(name, value) {
+    settings[name] = value;
+    SETTINGS.forEach(function (setting) {
+      if (setting.name !== name) return;
+      try {
+        window.localStorage.setItem(storageKey(setting), value ? 'on' : 'off');
+      } catch (error) {
+        // Not kept, but it holds for this visit.
+      }
+    });
+    showSettings();
+  }
+
+  function showSettings() {
+    settingsPanel.querySelectorAll('input[data-setting]').forEach(function (box) {
+      box.checked = settings[box.getAttribute('data-setting')];
+    });
+  }
+
   function setMuted(value) {
     muted = value;
     if (speaker !== null) speaker.setMuted(muted);
     muteButton.textContent = muted ? 'Sound: off' : 'Sound: on';
     muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
+  }
+
+  // The speech switch holds at once: what is being said stops when it goes off.
+  function setSpeech(value) {
+    speechOn = value;
+    if (!speechOn) stopSpeaking();
+    showSpeechSetting();
   }
 
   // As the sound button, the speech button is pressed when it keeps the page quiet.
@@ -427,13 +478,26 @@ var tolyPage = (function () {
 
   // Where on the picture a pointer event is, in the game's screen pixels (x 0..319, y 0..199,
   // in the text mode as in the graphics mode); null when it is off the picture. A pointer for
-  // the game is handed to the module from here, as keys are through nextKey.
+  // the game is handed to the module from here, as keys are through nextInput.
   function screenPointOf(event) {
     var box = canvas.getBoundingClientRect();
     var x = Math.floor((event.clientX - box.left) * SCREEN_WIDTH / box.width);
     var y = Math.floor((event.clientY - box.top) * SCREEN_HEIGHT / box.height);
     if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT) return null;
     return { x: x, y: y };
+  }
+
+  // A finger or the mouse's main button on the picture: a tap for the game, in its turn among
+  // the keys. Only the game knows what lies there; most places hold nothing.
+  function onCanvasPointerDown(event) {
+    startAudio();
+    if (!event.isPrimary || event.button !== 0) return;
+    var point = screenPointOf(event);
+    if (point === null || restart !== null || failed) return;
+    event.preventDefault();
+    test.pictureTouchedAt = event.timeStamp;
+    if (keys.length < KEY_QUEUE_LIMIT) keys.push(point);
+    if (wakeFromKey !== null) wakeFromKey();
   }
 
   // The module could not be fetched or started: say so on the page, and what to try.
@@ -482,16 +546,37 @@ var tolyPage = (function () {
     if (/toly\.js$/.test(event.filename || '')) onLoadError(event.message);
   });
   window.addEventListener('pointerdown', startAudio, true);
-  canvas.addEventListener('dblclick', toggleFullScreen);
+  // A click on the picture is the game's, and a double click two taps: full screen is on its
+  // button, F11 and Alt+Enter. A touch gives the browser's leave to sound only as it ends.
+  canvas.addEventListener('pointerdown', onCanvasPointerDown);
+  canvas.addEventListener('click', startAudio);
   muteButton.addEventListener('click', function () {
     setMuted(!muted);
+    keepSetting('sound', !muted);
     muteButton.blur();
   });
+  settingsButton.addEventListener('click', function () {
+    settingsPanel.hidden = !settingsPanel.hidden;
+    settingsButton.setAttribute('aria-expanded', settingsPanel.hidden ? 'false' : 'true');
+    settingsButton.blur();
+  });
+  settingsPanel.querySelectorAll('input[data-setting]').forEach(function (box) {
+    // A tick must not keep the focus, or the game's Space and Enter would tick it again.
+    box.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+    box.addEventListener('change', function () {
+      var name = box.getAttribute('data-setting');
+      keepSetting(name, box.checked);
+      if (name === 'sound') setMuted(!box.checked);
+      if (name === 'speech') setSpeech(box.checked);
+      box.blur();
+    });
+  });
+  document.getElementById('start-again').addEventListener('click', function () {
+    window.location.reload();
+  });
   speechButton.addEventListener('click', function () {
-    speechOn = !speechOn;
-    if (!speechOn) stopSpeaking();
-    storeSpeechSetting();
-    showSpeechSetting();
+    setSpeech(!speechOn);
+    keepSetting('speech', speechOn);
     speechButton.blur();
   });
   showSpeechSetting();
@@ -522,6 +607,8 @@ var tolyPage = (function () {
   });
   buildKeyboard();
   setKeyboardShown(touchOnly());
+  setMuted(muted);
+  showSettings();
   registerServiceWorker();
 
   // Emscripten's hooks: the module reads them from here when toly.js starts.
@@ -537,11 +624,23 @@ var tolyPage = (function () {
 
     addGameKey: function (name) { gameKeyNames.add(name); },
 
-    // The next queued key's KeyboardEvent.key, or null when none is queued.
-    nextKey: function () {
+    // The settings as the game reads them at its start, in its settings file's lines.
+    settingsText: function () {
+      var text = SETTINGS.map(function (setting) {
+        return setting.name + ' = ' + (settings[setting.name] ? 'yes' : 'no') + '\n';
+      }).join('');
+      test.settingsText = text;
+      return text;
+    },
+
+    // The next queued input: a key's KeyboardEvent.key, or a tap's {x, y} on the picture in
+    // screen pixels; null when none is queued.
+    nextInput: function () {
       while (keys.length > 0) {
-        var key = keys.shift();
-        if (isCharacter(key) || gameKeyNames.has(key)) return key;
+        var input = keys.shift();
+        if (typeof input !== 'string' || isCharacter(input) || gameKeyNames.has(input)) {
+          return input;
+        }
       }
       return null;
     },
@@ -611,6 +710,7 @@ var tolyPage = (function () {
 
     keyWait: function (waiting) {
       test.waitingForKey = waiting !== 0;
+      if (waiting && test.firstKeyWaitAt === null) test.firstKeyWaitAt = performance.now();
       if (waiting) test.keyWaits++;
     },
 

@@ -1,16 +1,37 @@
 // TOL'Y in a web page starts here: the same program as the window's, on the browser backend,
-// with no command line. When the game ends (the quit question's "y"), the page says so and a
-// new game starts on "Play again".
+// with the page's settings in place of a command line. When the game ends (the quit question's
+// "y"), the page says so and a new game starts on "Play again".
+#include <emscripten.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "activities/program_state.hpp"
+#include "app/settings.hpp"
 #include "app/start_program.hpp"
 #include "media/errors.hpp"
 #include "platform/web/web_platform.hpp"
 
+// clang-format off
+EM_JS(int, web_settings_text, (char* out, int room), { return stringToUTF8(tolyPage.settingsText(), out, room); });
+// clang-format on
+
 namespace {
+
+// The page's settings (its local storage, or a link's query for one visit), read as the settings
+// file is, once as each game starts.
+toly::Settings page_settings() {
+  std::vector<char> text(1024);
+  const int length = web_settings_text(text.data(), static_cast<int>(text.size()));
+  toly::Settings settings;
+  toly::read_settings_text(std::string_view(text.data(), static_cast<std::size_t>(length)),
+                           "the page's settings", settings, [](const std::string& warning) {
+                             std::fprintf(stderr, "toly: %s\n", warning.c_str());
+                           });
+  return settings;
+}
 
 // The game's one error path, its message (also in the browser's console) left in view for a
 // moment.
@@ -23,13 +44,18 @@ void show_error(toly::Machine& machine, const toly::GameStop& stop) {
 }
 
 int play_once() {
+  const toly::Settings settings = page_settings();
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
-  const std::unique_ptr<toly::Platform> platform = toly::make_web_platform(machine);
+  // The game's own speech switch stays on: the page's, which the speech setting sets, keeps the
+  // voice quiet, and changes at once.
+  const std::unique_ptr<toly::Platform> platform =
+      toly::make_web_platform(machine, settings.bright);
   machine.platform = platform.get();
   int status = 0;
   try {
-    toly::start_program(*state);
+    toly::start_program(*state,
+                        settings.quick_start ? toly::StartKind::QUICK : toly::StartKind::FULL);
   } catch (const toly::ProgramEnd& end) {
     status = end.status;
   } catch (const toly::GameStop& stop) {

@@ -20,7 +20,7 @@
 // web_wait_for_restart and resumes it where it stopped once the page calls wakeUp.
 // clang-format off
 EM_JS(void, web_add_game_key, (const char* name), { tolyPage.addGameKey(UTF8ToString(name)); });
-EM_JS(int, web_next_key, (char* out, int room), { var key = tolyPage.nextKey(); return key === null ? -1 : stringToUTF8(key, out, room); });
+EM_JS(int, web_next_input, (char* out, int room, int* tap), { var input = tolyPage.nextInput(); if (input === null) return -1; if (typeof input === 'string') return stringToUTF8(input, out, room); HEAP32[tap >> 2] = input.x; HEAP32[(tap >> 2) + 1] = input.y; return -2; });
 EM_JS(double, web_ticks_due, (), { return tolyPage.ticksDue(); });
 EM_JS(double, web_milliseconds, (), { return performance.now(); });
 EM_JS(void, web_sound, (double tick, double hertz, int duration), { tolyPage.sound(tick, hertz, duration); });
@@ -40,6 +40,9 @@ constexpr int TUNE_WAIT_MS = 4;  // how long a wait for a tune sleeps between lo
 // SETTLED_WAIT_MS (a key still wakes it at once), so the idle menu costs the page next to nothing.
 constexpr double SETTLED_MS = 1000;
 constexpr int SETTLED_WAIT_MS = 100;
+// What web_next_input gives instead of a key's length: nothing queued, or a tap.
+constexpr int NO_INPUT = -1;
+constexpr int TAP_INPUT = -2;
 // An animation step that finds no display frame (a hidden tab) goes on after this long.
 constexpr int FRAME_FALLBACK_MS = 100;
 // Steps of an animation are at least this far apart, so a fast display does not speed it up.
@@ -53,8 +56,9 @@ std::uint32_t rgba(Rgb colour) {
 
 class WebPlatform : public Platform {
  public:
-  explicit WebPlatform(Machine& machine)
+  WebPlatform(Machine& machine, bool bright)
       : machine_(machine),
+        bright_(bright),
         pixels_(static_cast<std::size_t>(TEXT_PICTURE_WIDTH) * SHOWN_PICTURE_HEIGHT),
         tick_origin_(static_cast<std::uint64_t>(web_ticks_due())),
         last_activity_(web_milliseconds()) {
@@ -157,12 +161,18 @@ class WebPlatform : public Platform {
     ticks_given_ += std::min<std::uint64_t>(ticks, 1u << 30);
   }
 
-  // Moves the keys the page queued into the type-ahead buffer, which drops what it has no room
-  // for, as the window does.
+  // Moves the keys and the taps on the picture the page queued into the type-ahead buffer, in
+  // their order, which drops what it has no room for, as the window does.
   void gather_keys() {
     char name[64];
-    for (int length; (length = web_next_key(name, sizeof name)) >= 0;) {
+    int tap[2] = {0, 0};
+    for (int length; (length = web_next_input(name, sizeof name, tap)) != NO_INPUT;) {
       last_activity_ = web_milliseconds();
+      if (length == TAP_INPUT) {
+        machine_.keyboard.buffer.push(
+            Tap{static_cast<std::int16_t>(tap[0]), static_cast<std::int16_t>(tap[1])});
+        continue;
+      }
       const std::string_view key(name, static_cast<std::size_t>(length));
       if (const std::optional<KeyPress> press = key_of_browser_name(key)) {
         machine_.keyboard.buffer.push(*press);
@@ -185,7 +195,7 @@ class WebPlatform : public Platform {
     const bool changed = shown_.changed(screen);
     if (!shown_.needs_drawing(screen, cursor)) return;
     const int width = shown_picture_width(screen);
-    draw_shown_picture(screen, machine_.keyboard, cursor,
+    draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
                        reinterpret_cast<std::uint8_t*>(pixels_.data()), width * 4, rgba);
     web_show(pixels_.data(), width, SHOWN_PICTURE_HEIGHT, cursor ? 1 : 0);
     shown_.record(screen, cursor);
@@ -193,6 +203,7 @@ class WebPlatform : public Platform {
   }
 
   Machine& machine_;
+  const bool bright_;
   std::vector<std::uint32_t> pixels_;
   std::uint64_t tick_origin_;  // the page clock's tick when this game started
   std::uint64_t ticks_given_ = 0;
@@ -203,8 +214,8 @@ class WebPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_web_platform(Machine& machine) {
-  return std::make_unique<WebPlatform>(machine);
+std::unique_ptr<Platform> make_web_platform(Machine& machine, bool bright) {
+  return std::make_unique<WebPlatform>(machine, bright);
 }
 
 void show_ending_and_wait_for_restart(int status) {

@@ -12,7 +12,8 @@ namespace toly {
 
 struct Machine;
 
-std::unique_ptr<Platform> make_web_platform(Machine& machine);
+// `bright`: the bright letters of the page's settings.
+std::unique_ptr<Platform> make_web_platform(Machine& machine, bool bright);
 
 // Yields until the page's "Play again" after it showed that the game ended with `status`.
 void show_ending_and_wait_for_restart(int status);

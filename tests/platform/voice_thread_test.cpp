@@ -1,0 +1,93 @@
+// The window's voice on its worker thread, on the real espeak-ng voice: a burst of requests is
+// heard as its newest word alone, and without its data the voice says so once and stays silent.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "media/tone_synth.hpp"
+#include "platform/speech_mixer.hpp"
+#include "platform/voice.hpp"
+#include "support/voice_samples.hpp"
+
+namespace toly {
+namespace {
+
+using testing::spoken;
+
+// Output samples a word of `voice_samples` lasts at 48 kHz.
+std::size_t output_length(std::size_t voice_samples) {
+  return voice_samples * SAMPLE_RATE / VOICE_SAMPLE_RATE;
+}
+
+// Mixes what the voice's worker gives, as a device would, until the voice has gone quiet.
+std::vector<std::int16_t> play_out(SpeechMixer& mixer) {
+  std::vector<std::int16_t> out;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (mixer.speaking() && std::chrono::steady_clock::now() < give_up) {
+    std::vector<std::int16_t> buffer(512, 0);
+    mixer.mix(buffer.data(), buffer.size());
+    out.insert(out.end(), buffer.begin(), buffer.end());
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return out;
+}
+
+std::size_t sounding_frames(const std::vector<std::int16_t>& samples) {
+  const auto loud = [](std::int16_t s) { return std::abs(s) > 300; };
+  const auto first = std::find_if(samples.begin(), samples.end(), loud);
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+  if (first == samples.end()) return 0;
+  return static_cast<std::size_t>(std::distance(first, last.base()));
+}
+
+TEST(VoiceThread, ABurstOfRequestsLeavesOnlyTheNewestWord) {
+  const std::size_t newest = output_length(spoken("Em!").size());
+  SpeechMixer mixer;
+  Voice voice(mixer);
+  ASSERT_TRUE(voice.wait_until_loaded());
+  ASSERT_TRUE(voice.say("That's right! Ay is for apple."));
+  ASSERT_TRUE(voice.say("Do you want to stop? Press why, then Enter."));
+  ASSERT_TRUE(voice.say("Em!"));
+  EXPECT_TRUE(mixer.speaking());
+  const std::vector<std::int16_t> heard = play_out(mixer);
+  EXPECT_FALSE(mixer.speaking());
+  // The short word alone: the long ones before it were cut before they sounded.
+  EXPECT_GT(sounding_frames(heard), newest / 2);
+  EXPECT_LT(sounding_frames(heard), newest + 2400);
+}
+
+TEST(VoiceThread, WithoutItsDataTheVoiceSaysSoOnceAndStaysSilent) {
+  // In a fresh process of its own: the library keeps what it loaded for the whole process. The
+  // empty data folder is made and removed in that process, which runs the test anew.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) /
+                                           ("toly-no-voice-" + std::to_string(getpid()));
+        std::filesystem::create_directories(data);
+        bool silent = false;
+        {
+          SpeechMixer mixer;
+          Voice voice(mixer, data.c_str());
+          voice.say("Find kay.");
+          const bool loaded = voice.wait_until_loaded();
+          const bool again = voice.say("Yes! Kay.");
+          std::vector<std::int16_t> buffer(512, 0);
+          mixer.mix(buffer.data(), buffer.size());
+          silent = !loaded && !again && !mixer.speaking();
+        }
+        std::filesystem::remove_all(data);
+        std::exit(silent ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "toly: no voice \\(espeak-ng cannot read its data");
+}
+
+}  // namespace
+}  // namespace toly

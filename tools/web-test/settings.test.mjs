@@ -1,0 +1,238 @@
+// The page's settings in headless Chromium: the choices of its panel are kept in the browser and
+// survive a reload, a link's query sets them for one visit without keeping them, and with quick
+// start the menu is shown within a second of the first frame, as the headless driver shows it
+// (with bright letters, pixel for pixel its bright picture). The panel sits among the controls,
+// off the picture.
+//
+// Environment: TOLY_WEB_DIR (the built page, build/web), TOLY_BINARY (the native toly with the
+// headless driver), CHROMIUM (the browser, default /usr/bin/chromium).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
+
+const WEB_DIR = path.resolve(process.env.TOLY_WEB_DIR ?? 'build/web');
+const BINARY = path.resolve(process.env.TOLY_BINARY ?? 'build/release/toly');
+const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const CONTENT_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+
+let work;
+let server;
+let browser;
+const pictures = {};
+
+// The headless driver's pictures of the first screen the game waits on.
+function headlessPicture(name, options) {
+  writeFileSync(path.join(work, `${name}.txt`), `idle\nshot ${name}.png\n`);
+  try {
+    execFileSync(BINARY, ['--headless', ...options, '--script', `${name}.txt`],
+                 { cwd: work, stdio: 'ignore' });
+  } catch (error) {
+    assert.equal(error.status, 3, 'the run ends as the game waits for a key');
+  }
+  return readFileSync(path.join(work, `${name}.png`));
+}
+
+function startServer() {
+  return new Promise((resolve) => {
+    const httpServer = createServer((request, response) => {
+      const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+      try {
+        if (name.includes('/') || name.startsWith('.')) throw new Error('outside the page');
+        const body = readFileSync(path.join(WEB_DIR, name));
+        response.writeHead(200, {
+          'Content-Type': CONTENT_TYPES[path.extname(name)] ?? 'application/octet-stream',
+          'Cache-Control': 'no-store',
+        });
+        response.end(body);
+      } catch {
+        response.writeHead(404).end('not found');
+      }
+    });
+    httpServer.listen(0, '127.0.0.1', () => resolve(httpServer));
+  });
+}
+
+const pageUrl = (query = '') => `http://127.0.0.1:${server.address().port}/${query}`;
+
+// The canvas as RGB, and the headless driver's PNG decoded by the browser itself.
+async function readCanvas(page) {
+  const shot = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const copy = new OffscreenCanvas(canvas.width, canvas.height);
+    const drawing = copy.getContext('2d', { willReadFrequently: true });
+    drawing.drawImage(canvas, 0, 0);
+    const data = drawing.getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 4) {
+      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    }
+    return { width: canvas.width, rgb: btoa(binary) };
+  });
+  return { width: shot.width, rgb: Buffer.from(shot.rgb, 'base64') };
+}
+
+async function decodePng(page, png) {
+  const rgb = await page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const drawing = canvas.getContext('2d');
+    drawing.drawImage(bitmap, 0, 0);
+    const data = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 4) {
+      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    }
+    return btoa(binary);
+  }, png.toString('base64'));
+  return Buffer.from(rgb, 'base64');
+}
+
+// Opens the page and waits for the first screen the game waits on; says which screen that is
+// (by the headless pictures), how long after the first frame it came, and what the game was
+// told of its settings.
+async function firstScreen(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.tolyPage.test.firstKeyWaitAt !== null, null,
+                             { timeout: 30000, polling: 10 });
+  const seen = await page.evaluate(() => {
+    const t = window.tolyPage.test;
+    return { firstFrameAt: t.firstFrameAt, firstKeyWaitAt: t.firstKeyWaitAt,
+             settingsText: t.settingsText };
+  });
+  const canvas = await readCanvas(page);
+  let shows = 'something else';
+  for (const [name, png] of Object.entries(pictures)) {
+    const wanted = await decodePng(page, png);
+    if (canvas.rgb.equals(wanted)) shows = name;
+  }
+  return { ...seen, shows, afterFirstFrame: seen.firstKeyWaitAt - seen.firstFrameAt };
+}
+
+const ticked = (page) => page.evaluate(() => Object.fromEntries(
+  [...document.querySelectorAll('#settings input[data-setting]')]
+    .map((box) => [box.getAttribute('data-setting'), box.checked])));
+
+before(async () => {
+  work = mkdtempSync(path.join(tmpdir(), 'toly-web-settings-'));
+  pictures.banner = headlessPicture('banner', []);
+  pictures.menu = headlessPicture('menu', ['--quick']);
+  pictures['bright menu'] = headlessPicture('bright-menu', ['--quick', '--bright']);
+  pictures['bright banner'] = headlessPicture('bright-banner', ['--bright']);
+  server = await startServer();
+  browser = await chromium.launch({ executablePath: CHROMIUM, headless: true,
+                                    args: ['--no-sandbox', '--mute-audio'] });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await new Promise((resolve) => server.close(resolve));
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+test('the panel\'s choices survive a reload, and quick start shows the menu at once',
+     { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 },
+                                             serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+
+  const fresh = await firstScreen(page, pageUrl());
+  assert.equal(fresh.shows, 'banner', 'without settings the game starts with its banner');
+  assert.equal(fresh.settingsText,
+               'quick-start = no\nbright = no\nspeech = yes\nsound = yes\n');
+
+  // The panel opens among the controls, off the picture.
+  assert.equal(await page.isVisible('#settings'), false);
+  await page.click('#settings-button');
+  assert.equal(await page.isVisible('#settings'), true);
+  const layout = await page.evaluate(() => {
+    const box = (element) => element.getBoundingClientRect().toJSON();
+    return { canvas: box(document.getElementById('screen')),
+             panel: box(document.getElementById('settings')) };
+  });
+  assert.ok(layout.panel.bottom <= layout.canvas.top || layout.panel.top >= layout.canvas.bottom,
+            `the panel ${JSON.stringify(layout.panel)} covers the picture ` +
+            `${JSON.stringify(layout.canvas)}`);
+  await page.getByLabel('Quick start', { exact: true }).check();
+  await page.getByLabel('Bright letters', { exact: true }).check();
+  await page.getByLabel('Sound', { exact: true }).uncheck();
+  assert.equal(await page.textContent('#mute'), 'Sound: off', 'the sound button follows');
+  await page.getByLabel('Speech', { exact: true }).uncheck();
+  assert.equal(await page.textContent('#speech'), 'Speech: off', 'the speech button follows');
+  // ...and the boxes follow the buttons.
+  await page.click('#speech');
+  assert.equal((await ticked(page)).speech, true);
+  await page.click('#speech');
+  // The game's keys still reach the game, not the ticked box.
+  const waits = await page.evaluate(() => window.tolyPage.test.keyWaits);
+  await page.keyboard.press('Space');
+  await page.waitForFunction((n) => window.tolyPage.test.keyWaits > n, waits, { timeout: 10000 });
+  assert.equal((await ticked(page))['quick-start'], true);
+
+  const reloaded = await firstScreen(page, pageUrl());
+  assert.deepEqual(await ticked(page),
+                   { 'quick-start': true, bright: true, speech: false, sound: false });
+  assert.equal(await page.textContent('#mute'), 'Sound: off');
+  assert.equal(await page.textContent('#speech'), 'Speech: off');
+  assert.equal(reloaded.shows, 'bright menu', 'the kept quick start and bright letters');
+  assert.ok(reloaded.afterFirstFrame < 1000,
+            `the menu came ${reloaded.afterFirstFrame} ms after the first frame`);
+  console.log(`quick start: the menu ${reloaded.afterFirstFrame.toFixed(0)} ms after the first ` +
+              `frame, ${reloaded.firstKeyWaitAt.toFixed(0)} ms after the page began to load`);
+
+  // "Start again" starts the game anew with the panel's choices.
+  await page.click('#settings-button');
+  await page.getByLabel('Bright letters', { exact: true }).uncheck();
+  await Promise.all([page.waitForEvent('load'), page.click('#start-again')]);
+  await page.waitForFunction(() => window.tolyPage.test.firstKeyWaitAt !== null, null,
+                             { timeout: 30000 });
+  assert.equal((await readCanvas(page)).rgb.equals(await decodePng(page, pictures.menu)), true,
+               'the menu without bright letters');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a link\'s query sets the settings for one visit and keeps none of them',
+     { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 },
+                                             serviceWorkers: 'block' });
+  const page = await context.newPage();
+
+  const linked = await firstScreen(page, pageUrl('?quick=1&bright=1&speech=0&sound=0'));
+  assert.equal(linked.shows, 'bright menu');
+  assert.equal(linked.settingsText,
+               'quick-start = yes\nbright = yes\nspeech = no\nsound = no\n');
+  assert.equal(await page.textContent('#mute'), 'Sound: off');
+  assert.equal(await page.textContent('#speech'), 'Speech: off');
+  const kept = await page.evaluate(() => Object.keys(localStorage).length);
+  assert.equal(kept, 0, 'nothing of the link is kept');
+
+  const next = await firstScreen(page, pageUrl());
+  assert.equal(next.shows, 'banner', 'the next visit has the kept settings, here none');
+  assert.equal(await page.textContent('#mute'), 'Sound: on');
+
+  // A link wins over what is kept, for its visit; unknown values are passed over.
+  await page.click('#settings-button');
+  await page.getByLabel('Quick start', { exact: true }).check();
+  const undone = await firstScreen(page, pageUrl('?quick=0&bright=maybe'));
+  assert.equal(undone.shows, 'banner');
+  const again = await firstScreen(page, pageUrl());
+  assert.equal(again.shows, 'menu', 'the kept quick start is still kept');
+  await context.close();
+});
