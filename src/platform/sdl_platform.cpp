@@ -294,7 +294,11 @@ class SdlPlatform : public Platform {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &window_width, &window_height);
-    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    // The window's own pixels, the ones the picture is drawn into.
+    if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+      width = surface->w;
+      height = surface->h;
+    }
     if (window_width <= 0 || window_height <= 0) return;
     // The middle of the window's pixel, in the output's pixels (more of them on a dense display).
     const double output_x = (x + 0.5) * width / window_width;
