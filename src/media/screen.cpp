@@ -1,6 +1,8 @@
 #include "media/screen.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "media/errors.hpp"
 #include "media/font.hpp"
@@ -101,6 +103,24 @@ Rgb display_colour(uint8_t code) {
   return STANDARD_COLOURS[static_cast<std::size_t>(number)];
 }
 
+GraphicsPages::GraphicsPages()
+    : pages_(static_cast<GraphicsPage*>(std::calloc(PAGE_COUNT, sizeof(GraphicsPage)))) {
+  if (!pages_) throw std::bad_alloc();
+}
+
+GraphicsPages::GraphicsPages(const GraphicsPages& other) : GraphicsPages() {
+  *this = other;
+}
+
+GraphicsPages& GraphicsPages::operator=(const GraphicsPages& other) {
+  if (this != &other) std::copy(other.begin(), other.end(), begin());
+  return *this;
+}
+
+GraphicsPages::~GraphicsPages() {
+  std::free(pages_);
+}
+
 Screen::Screen() {
   reset_palette(*this);
   text.fill(blank_cell(TEXT_DEFAULT_ATTRIBUTE));
@@ -123,7 +143,12 @@ void set_screen_mode(Screen& screen, ScreenMode mode, int active_page, int visib
     return;
   }
   if (mode != screen.mode) {
-    for (auto& page : screen.pages) page.fill(0);
+    // A page never drawn on is still blank, and looking at it costs no memory; writing would.
+    for (auto& page : screen.pages) {
+      if (std::any_of(page.begin(), page.end(), [](uint8_t value) { return value != 0; })) {
+        page.fill(0);
+      }
+    }
     screen.text.fill(blank_cell(TEXT_DEFAULT_ATTRIBUTE));
     screen.cursor = TextCursor{};
     screen.pen = Pen{};

@@ -3,6 +3,7 @@
 // shares: written and shown page, colours, palette, text cursor, soft keys, Pen, scale and angle.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,32 @@ struct TextCell {
 using GraphicsPage = std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;
 using TextPage = std::array<TextCell, TEXT_COLUMNS * TEXT_ROWS>;
 
+// The eight graphics pages, in memory the system hands out already zeroed, so that the pages the
+// program never draws on (most of them) take no room: none of it is written before it is drawn.
+class GraphicsPages {
+ public:
+  GraphicsPages();
+  GraphicsPages(const GraphicsPages& other);
+  GraphicsPages& operator=(const GraphicsPages& other);
+  GraphicsPages(GraphicsPages&&) = delete;
+  GraphicsPages& operator=(GraphicsPages&&) = delete;
+  ~GraphicsPages();
+
+  GraphicsPage& operator[](std::size_t index) { return pages_[index]; }
+  const GraphicsPage& operator[](std::size_t index) const { return pages_[index]; }
+  GraphicsPage* begin() { return pages_; }
+  GraphicsPage* end() { return pages_ + PAGE_COUNT; }
+  const GraphicsPage* begin() const { return pages_; }
+  const GraphicsPage* end() const { return pages_ + PAGE_COUNT; }
+  static constexpr std::size_t size() { return PAGE_COUNT; }
+  bool operator==(const GraphicsPages& other) const {
+    return std::equal(begin(), end(), other.begin());
+  }
+
+ private:
+  GraphicsPage* pages_;
+};
+
 struct Rgb {
   uint8_t red, green, blue;
 };
@@ -68,7 +95,7 @@ struct Screen {
   ScreenMode mode = ScreenMode::TEXT_80X25;
   int active_page = 0;
   int visible_page = 0;
-  std::array<GraphicsPage, PAGE_COUNT> pages{};
+  GraphicsPages pages;
   TextPage text{};
   int foreground = 7;
   int background = 0;

@@ -1,13 +1,67 @@
 #include "platform/png_writer.hpp"
 
+#include <dlfcn.h>
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace toly {
 
 namespace {
+
+#define TOLY_PNG_TEXT(x) #x
+#define TOLY_PNG_NAME(major, minor, sonum) \
+  "libpng" TOLY_PNG_TEXT(major) TOLY_PNG_TEXT(minor) ".so." TOLY_PNG_TEXT(sonum)
+
+// libpng's writing functions, loaded the first time a picture is written rather than with the
+// program: a window that never writes one does not pay for loading the library at its start.
+struct Libpng {
+  decltype(&png_create_write_struct) create_write_struct = nullptr;
+  decltype(&png_create_info_struct) create_info_struct = nullptr;
+  decltype(&png_set_longjmp_fn) set_longjmp_fn = nullptr;
+  decltype(&png_destroy_write_struct) destroy_write_struct = nullptr;
+  decltype(&png_init_io) init_io = nullptr;
+  decltype(&png_set_IHDR) set_IHDR = nullptr;
+  decltype(&png_write_info) write_info = nullptr;
+  decltype(&png_write_row) write_row = nullptr;
+  decltype(&png_write_end) write_end = nullptr;
+};
+
+std::optional<Libpng> load_libpng() {
+  void* library =
+      dlopen(TOLY_PNG_NAME(PNG_LIBPNG_VER_MAJOR, PNG_LIBPNG_VER_MINOR, PNG_LIBPNG_VER_SONUM),
+             RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    std::fprintf(stderr, "toly: cannot load libpng: %s\n", dlerror());
+    return std::nullopt;
+  }
+  Libpng png;
+  bool found = true;
+  auto find = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    found = found && function != nullptr;
+  };
+  find(png.create_write_struct, "png_create_write_struct");
+  find(png.create_info_struct, "png_create_info_struct");
+  find(png.set_longjmp_fn, "png_set_longjmp_fn");
+  find(png.destroy_write_struct, "png_destroy_write_struct");
+  find(png.init_io, "png_init_io");
+  find(png.set_IHDR, "png_set_IHDR");
+  find(png.write_info, "png_write_info");
+  find(png.write_row, "png_write_row");
+  find(png.write_end, "png_write_end");
+  if (!found) return std::nullopt;
+  return png;
+}
+
+// Loaded once and never changed after; the library stays loaded for the rest of the run.
+const Libpng* libpng() {
+  static const std::optional<Libpng> loaded = load_libpng();
+  return loaded ? &*loaded : nullptr;
+}
 
 // Rows top to bottom, `channels` bytes a pixel of the given libpng colour type.
 bool write_png(const std::string& path, int width, int height, int channels, int colour_type,
@@ -16,25 +70,28 @@ bool write_png(const std::string& path, int width, int height, int channels, int
       static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
   if (width <= 0 || height <= 0 || pixels.size() != row_bytes * static_cast<std::size_t>(height))
     return false;
+  const Libpng* lib = libpng();
+  if (!lib) return false;
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = lib->create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
+  png_infop info = lib->create_info_struct(png);
+  // What png_jmpbuf does, through the loaded library.
+  if (!info || setjmp(*lib->set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf)))) {
+    lib->destroy_write_struct(&png, info ? &info : nullptr);
     return false;
   }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+  lib->init_io(png, file.get());
+  lib->set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                PNG_FILTER_TYPE_DEFAULT);
+  lib->write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * row_bytes);
+    lib->write_row(png, pixels.data() + static_cast<std::size_t>(y) * row_bytes);
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  lib->write_end(png, nullptr);
+  lib->destroy_write_struct(&png, &info);
   // A full disk may show only when the last bytes go out, on closing.
   const bool flushed = std::fflush(file.get()) == 0;
   return std::fclose(file.release()) == 0 && flushed;

@@ -176,6 +176,14 @@ void SdlAudio::open() {
   a.player.set_wake_listener([&a] { a.wake(); });
 }
 
+void SdlAudio::open_on_first_note() {
+  Impl& a = *impl_;
+  if (a.opened) return;
+  a.opened = true;
+  a.resting = true;
+  a.player.set_wake_listener([&a] { a.wake(); });
+}
+
 void SdlAudio::service() {
   Impl& a = *impl_;
   if (!a.timer) return;

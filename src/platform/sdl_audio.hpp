@@ -24,6 +24,9 @@ struct AudioOptions {
   int volume = 60;  // 0..100
   // Frames per device buffer: 512 at 48 kHz is 10.7 ms, the longest a new note waits to sound.
   int buffer_frames = 512;
+  // Open the device with the window rather than with the first note (for tests that watch it
+  // close in the silence after the start).
+  bool open_at_start = false;
   // Told about every buffer as it leaves for the device, on the audio thread (measurements only).
   std::function<void(const std::int16_t* samples, std::size_t frames)> tap;
   // The voice, mixed over the square wave; it counts as sound for the closing in silence.
@@ -48,6 +51,9 @@ class SdlAudio {
   // at the idle player opens a closed device again, on the game's thread, before the element's
   // first sample is due; if that fails, the timer takes over after the same one warning.
   void open();
+  // Like open, but leaves the device closed until the first element arrives at the player, as
+  // after a silence: a game that starts on a quiet screen pays for no sound device until then.
+  void open_on_first_note();
   // Called from every wait of the platform: on the timer fallback, lets the elapsed time pass for
   // the player. Does nothing while a device clocks the player.
   void service();

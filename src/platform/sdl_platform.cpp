@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "media/errors.hpp"
 #include "media/machine.hpp"
@@ -60,15 +62,13 @@ class SdlPlatform : public Platform {
         audio_(machine.player, with_speech(options.audio, speech_.get())),
         voice_(speech_ ? std::make_unique<Voice>(*speech_) : nullptr),
         full_screen_(!options.window),
-        bright_(options.bright) {}
+        bright_(options.bright),
+        open_audio_at_start_(options.audio.open_at_start) {}
 
   ~SdlPlatform() override {
     voice_.reset();
     audio_.close();
     if (frame_trace_) std::fclose(frame_trace_);
-    if (graphics_texture_) SDL_DestroyTexture(graphics_texture_);
-    if (text_texture_) SDL_DestroyTexture(text_texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -77,7 +77,6 @@ class SdlPlatform : public Platform {
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   bool open() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels
     // Draw straight into the window's own framebuffer: no GL stack, a fast start, little memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -101,25 +100,21 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "toly: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_) {
-      graphics_texture_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                            SCREEN_WIDTH, SCREEN_HEIGHT);
-      text_texture_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                            TEXT_PICTURE_WIDTH, SHOWN_PICTURE_HEIGHT);
-    }
-    if (!graphics_texture_ || !text_texture_) {
+    // The picture goes straight into the window's own pixels, scaled by the game itself: SDL's
+    // software renderer would cost a texture and a slower scaled copy on every present.
+    if (!SDL_GetWindowSurface(window_)) {
       std::fprintf(stderr, "toly: cannot draw into the window: %s\n", SDL_GetError());
       return false;
     }
+    picture_ = std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{TEXT_PICTURE_WIDTH} *
+                                                               SHOWN_PICTURE_HEIGHT);
     if (full_screen_) enter_full_screen_look();
     SDL_StartTextInput();
     present();
     if (std::getenv("TOLY_TRACE_STARTUP")) trace_first_frame();
     if (const char* path = std::getenv("TOLY_TRACE_FRAMES")) frame_trace_ = std::fopen(path, "w");
-    // The speaker opens only now, so a slow or missing sound device never delays the window.
+    // The speaker opens only with the first note, so a slow or missing sound device never delays
+    // the window, and the quiet first screens cost no device.
     // The game has no use for the news of sound devices coming and going, which would only wake
     // it each time the speaker opens.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
@@ -129,7 +124,11 @@ class SdlPlatform : public Platform {
     SDL_EventState(SDL_MOUSEWHEEL, SDL_IGNORE);
     const Uint32 quiet_event = SDL_RegisterEvents(1);
     if (quiet_event != static_cast<Uint32>(-1)) audio_.set_quiet_event(quiet_event);
-    audio_.open();
+    if (open_audio_at_start_) {
+      audio_.open();
+    } else {
+      audio_.open_on_first_note();
+    }
     // The voice loads on a thread of its own, once the first frame is out.
     if (voice_) voice_->load_in_background();
     return true;
@@ -295,7 +294,11 @@ class SdlPlatform : public Platform {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &window_width, &window_height);
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    // The window's own pixels, the ones the picture is drawn into.
+    if (const SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+      width = surface->w;
+      height = surface->h;
+    }
     if (window_width <= 0 || window_height <= 0) return;
     // The middle of the window's pixel, in the output's pixels (more of them on a dense display).
     const double output_x = (x + 0.5) * width / window_width;
@@ -341,31 +344,55 @@ class SdlPlatform : public Platform {
   void present() {
     const Screen& screen = machine_.screen;
     const bool text = screen.mode == ScreenMode::TEXT_80X25;
-    SDL_Texture* texture = text ? text_texture_ : graphics_texture_;
+    const int source_width = text ? TEXT_PICTURE_WIDTH : SCREEN_WIDTH;
     const bool cursor = cursor_phase();
     const bool changed = shown_.changed(screen);
     // An expose alone needs no new picture, only the old one again.
     if (shown_.needs_drawing(screen, cursor)) {
-      void* pixels = nullptr;
-      int pitch = 0;
-      if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
-                           static_cast<std::uint8_t*>(pixels), pitch, argb);
-        SDL_UnlockTexture(texture);
-      }
+      draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
+                         reinterpret_cast<std::uint8_t*>(picture_.get()),
+                         TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), argb);
     }
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect target = letterbox(width, height);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    // Taken anew each time: a change of the window's size replaces it.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface) show_picture(surface, source_width);
     shown_.record(screen, cursor);
     force_present_ = false;
     last_present_ = SDL_GetTicks();
     if (changed) trace("frame");
+  }
+
+  void show_picture(SDL_Surface* surface, int source_width) {
+    const SDL_Rect target = letterbox(surface->w, surface->h);
+    // Only the bars beside or above the picture need the black; a picture that fills the window
+    // covers every pixel itself.
+    if (target.w != surface->w || target.h != surface->h) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    if (target.w > 0 && target.h > 0) {
+      const Uint32 format = surface->format->format;
+      if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+        scale_picture(
+            picture_.get(), TEXT_PICTURE_WIDTH, source_width, SHOWN_PICTURE_HEIGHT,
+            reinterpret_cast<std::uint32_t*>(pixels + target.y * surface->pitch) + target.x,
+            surface->pitch / 4, target.w, target.h);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      } else {
+        // Any other window format (a 16-bit display) goes through SDL's own conversion.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            picture_.get(), source_width, SHOWN_PICTURE_HEIGHT, 32,
+            TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+        if (source) {
+          SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+          SDL_Rect place = target;
+          SDL_BlitScaled(source, nullptr, surface, &place);
+          SDL_FreeSurface(source);
+        }
+      }
+    }
+    SDL_UpdateWindowSurface(window_);
   }
 
   // For measuring the start: the wall-clock instant of the first frame, to set against the
@@ -398,11 +425,13 @@ class SdlPlatform : public Platform {
   std::unique_ptr<Voice> voice_;
   bool full_screen_;
   const bool bright_;
+  bool open_audio_at_start_;
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* graphics_texture_ = nullptr;
-  SDL_Texture* text_texture_ = nullptr;
+  // What the screen shows, one 32-bit pixel each, at the text screen's width; a graphics page
+  // takes its left part. Made once the window is up, and never cleared: every present that
+  // shows it has drawn the whole part it shows.
+  std::unique_ptr<std::uint32_t[]> picture_;
   ShownScreen shown_;
   bool force_present_ = true;
   Uint32 last_present_ = 0;
@@ -422,6 +451,36 @@ SDL_Rect letterbox(int width, int height) {
     w = height * 4 / 3;
   }
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+void scale_picture(const std::uint32_t* picture, int picture_stride, int width, int height,
+                   std::uint32_t* out, int out_stride, int out_width, int out_height) {
+  if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return;
+  // Nearest pixel centres in 16.16 fixed point, the way SDL's own scaled copy picks them, so the
+  // window shows the same pixels as with it.
+  const auto step_x = static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(width)} << 16) /
+                                                 std::uint32_t(out_width));
+  const auto step_y = static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(height)} << 16) /
+                                                 std::uint32_t(out_height));
+  std::vector<std::uint32_t> columns(static_cast<std::size_t>(out_width));
+  for (int x = 0; x < out_width; ++x) {
+    columns[static_cast<std::size_t>(x)] =
+        static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(x)} * step_x + step_x / 2) >> 16);
+  }
+  int previous = -1;
+  for (int y = 0; y < out_height; ++y) {
+    const auto source_y =
+        static_cast<int>((std::uint64_t{std::uint32_t(y)} * step_y + step_y / 2) >> 16);
+    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * out_stride;
+    if (source_y == previous) {
+      // Most rows repeat the one above: one copy instead of picking every pixel again.
+      std::memcpy(row, row - out_stride, static_cast<std::size_t>(out_width) * sizeof(*row));
+      continue;
+    }
+    const std::uint32_t* source = picture + static_cast<std::ptrdiff_t>(source_y) * picture_stride;
+    for (int x = 0; x < out_width; ++x) row[x] = source[columns[static_cast<std::size_t>(x)]];
+    previous = source_y;
+  }
 }
 
 std::optional<Tap> tap_on_picture(const SDL_Rect& picture, double x, double y) {

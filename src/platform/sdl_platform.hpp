@@ -21,6 +21,12 @@ namespace toly {
 // Where a 4:3 picture goes in an output of width x height: as large as fits, centred.
 SDL_Rect letterbox(int width, int height);
 
+// Scales a width x height picture (rows `picture_stride` pixels apart) to out_width x out_height
+// pixels at `out` (rows `out_stride` apart), each the nearest one, picked as SDL's scaled copy
+// picks them.
+void scale_picture(const std::uint32_t* picture, int picture_stride, int width, int height,
+                   std::uint32_t* out, int out_stride, int out_width, int out_height);
+
 // The screen pixel under the point (x, y) of the output, where the picture is shown at
 // `picture`: in the graphics screen's 320 x 200 pixels in the text mode too, whose 640 columns
 // of the font fill the same place. Nothing for a point on the bands beside the picture.

@@ -18,8 +18,8 @@ struct SdlOptions {
   AudioOptions audio;
 };
 
-// Opens the window and shows the first frame, then the speaker. Prints why and returns null
-// when no display can be opened.
+// Opens the window and shows the first frame; the speaker opens with the first note (or at once,
+// with options.audio.open_at_start). Prints why and returns null when no display can be opened.
 std::unique_ptr<Platform> make_sdl_platform(Machine& machine, const SdlOptions& options);
 
 }  // namespace toly

@@ -3,6 +3,8 @@
 #ifdef TOLY_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +103,55 @@ TEST(SdlLetterbox, ThePictureIsTheLargestCentred4To3Rectangle) {
   }
 }
 
+// The window's own scaling picks, for every size the window may take (larger, smaller, odd), the
+// same source pixel as SDL's scaled copy, so the window shows what it showed with SDL's.
+TEST(SdlScale, TheScaledPictureIsSdlsNearestPixelCopy) {
+  struct Case {
+    int width, height, out_width, out_height;
+  };
+  const Case cases[] = {{640, 200, 960, 720},   {320, 200, 960, 720},  {320, 200, 1440, 1080},
+                        {640, 200, 1440, 1080}, {320, 200, 853, 640},  {640, 200, 100, 75},
+                        {320, 200, 1, 1},       {640, 200, 3413, 2560}};
+  for (const Case& c : cases) {
+    // Every source pixel tells where it came from; the stride is wider than the picture.
+    const int stride = 640;
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(stride) * 200, 0xFFFFFFFFu);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        picture[static_cast<std::size_t>(y * stride + x)] = static_cast<std::uint32_t>(y << 12 | x);
+      }
+    }
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), c.width, c.height, 32,
+                                                             stride * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* expected =
+        SDL_CreateRGBSurfaceWithFormat(0, c.out_width, c.out_height, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(source && expected) << SDL_GetError();
+    ASSERT_EQ(SDL_BlitScaled(source, nullptr, expected, nullptr), 0) << SDL_GetError();
+    const int out_stride = c.out_width + 3;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(out_stride) * c.out_height, 0xDEADu);
+    scale_picture(picture.data(), stride, c.width, c.height, out.data(), out_stride, c.out_width,
+                  c.out_height);
+    int wrong = 0;
+    for (int y = 0; y < c.out_height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch);
+      for (int x = 0; x < c.out_width; ++x) {
+        if ((out[static_cast<std::size_t>(y * out_stride + x)] & 0xFFFFFF) != (row[x] & 0xFFFFFF)) {
+          ++wrong;
+        }
+      }
+      // Nothing is written past the row's end.
+      for (int x = c.out_width; x < out_stride; ++x) {
+        if (out[static_cast<std::size_t>(y * out_stride + x)] != 0xDEADu) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.width << " x " << c.height << " to " << c.out_width << " x "
+                        << c.out_height;
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(source);
+  }
+}
+
 TEST(SdlTaps, APointOnThePictureGivesTheScreenPixelUnderItAndTheBandsNone) {
   struct Case {
     SDL_Rect picture;
@@ -166,6 +217,7 @@ TEST(SdlWaits, AKeyWaitSleepsUntilAnEventAndTheSpeakerClosesInTheSilence) {
   auto machine = std::make_unique<Machine>();
   SdlOptions options;
   options.window = true;
+  options.audio.open_at_start = true;
   options.speech = false;  // the voice's threads would blur the count of the speaker's
   const std::unique_ptr<Platform> platform = make_sdl_platform(*machine, options);
   ASSERT_TRUE(platform) << SDL_GetError();
@@ -230,6 +282,54 @@ TEST(SdlWaits, AKeyWaitSleepsUntilAnEventAndTheSpeakerClosesInTheSilence) {
   EXPECT_EQ(thread_count(), threads_open);
   EXPECT_GE(held, 277u);
   EXPECT_LE(held, 277u + 7u);
+  platform->finish();
+}
+
+// The window starts with no speaker at all; the first note of the program opens it and keeps
+// the same time as a speaker that was always open, and sounds within 20 ms of being queued.
+TEST(SdlWaits, TheFirstNoteOpensTheSpeakerAndStartsOnTime) {
+  const EnvironmentSetting video("SDL_VIDEODRIVER", "offscreen");
+  const EnvironmentSetting audio("SDL_AUDIODRIVER", "dummy");
+  const std::size_t threads_before = thread_count();
+  auto machine = std::make_unique<Machine>();
+  std::atomic<bool> sounded{false};
+  std::atomic<Clock::rep> sounded_at{0};
+  SdlOptions options;
+  options.window = true;
+  options.speech = false;  // the voice's thread would blur the count of the speaker's
+  options.audio.tap = [&](const std::int16_t* samples, std::size_t frames) {
+    if (sounded.load() || std::all_of(samples, samples + frames, [](auto v) { return v == 0; })) {
+      return;
+    }
+    sounded_at = Clock::now().time_since_epoch().count();
+    sounded = true;
+  };
+  const std::unique_ptr<Platform> platform = make_sdl_platform(*machine, options);
+  ASSERT_TRUE(platform) << SDL_GetError();
+  machine->platform = platform.get();
+  // A wait on the quiet first screen neither opens the speaker nor sleeps for long.
+  SDL_Event key{};
+  key.type = SDL_TEXTINPUT;
+  key.text.text[0] = 'g';
+  SDL_PushEvent(&key);
+  platform->wait_for_key();
+  EXPECT_EQ(thread_count(), threads_before) << "no speaker thread before the first note";
+
+  std::optional<std::uint64_t> first_start;
+  machine->player.set_start_listener([&first_start](std::uint64_t tick, const NoteElement&) {
+    if (!first_start) first_start = tick;
+  });
+  const Clock::time_point called = Clock::now();
+  run_tune_script(*machine, "T120 L8 N37 N44 N46");
+  const std::uint64_t held = machine->player.tick_count() - first_start.value_or(0);
+  machine->player.set_start_listener(nullptr);
+  ASSERT_TRUE(first_start.has_value());
+  EXPECT_GT(thread_count(), threads_before) << "the speaker's thread runs";
+  EXPECT_GE(held, 277u);
+  EXPECT_LE(held, 277u + 7u);
+  ASSERT_TRUE(sounded.load()) << "the first note never sounded";
+  const Clock::time_point heard{Clock::duration{sounded_at.load()}};
+  EXPECT_LT(std::chrono::duration<double>(heard - called).count(), 0.020);
   platform->finish();
 }
 
