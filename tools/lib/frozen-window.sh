@@ -5,12 +5,11 @@
 # `pass_intro`, `quit_game` and `end_game WHAT`.
 
 work="$(mktemp -d)"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+# shellcheck source=tools/lib/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 extra_pids=()
 trap 'kill "$xvfb" "${extra_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY="$display"
+start_xvfb
 # The game as it starts by default, whatever settings this machine keeps for it.
 export XDG_CONFIG_HOME="$work/config"
 
