@@ -17,9 +17,9 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  BINARY, TICKS_PER_SECOND, WEB_DIR, cleanUp, collectProblems, decodePng, keyWaits, launchBrowser,
-  mostNotes, pageUrl, press, readAudioLog, readCanvas, servePage, speakerHertz, waitForKeyWait,
-  workFolder,
+  BINARY, CLOCK, CLOCK_DATE, TICKS_PER_SECOND, WEB_DIR, cleanUp, collectProblems, decodePng,
+  keyWaits, launchBrowser, mostNotes, pageUrl, press, readAudioLog, readCanvas, servePage,
+  speakerHertz, waitForKeyWait, workFolder,
 } from './harness.mjs';
 
 const CHECK_DIR = path.resolve(process.env.TOLY_WEB_CHECK_DIR ?? 'build/web-cmake/src/platform/web');
@@ -38,10 +38,6 @@ const STANDARD_COLOURS = [
   [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85],
   [255, 85, 255], [255, 255, 85], [255, 255, 255],
 ];
-
-// The game's clock, here and on the page: the random letters of KEY CHASE are then the same.
-const CLOCK = '09:30:00.00';
-const CLOCK_DATE = new Date(2026, 11, 24, 9, 30, 0);
 
 // The key script that the test types into the page, for the headless driver, up to KEY CHASE.
 const TO_KEY_CHASE = `
@@ -169,7 +165,8 @@ function backToBack(log) {
 function assertSameElement(element, wanted, label) {
   assert.equal(element.duration, wanted.duration, `${label}: duration`);
   if (wanted.kind === 'tone') {
-    assert.equal(element.hertz, speakerHertz(wanted.frequency), `${label}: the speaker's frequency`);
+    assert.equal(element.hertz, speakerHertz(wanted.frequency),
+                 `${label}: the speaker's frequency`);
   } else {
     assert.equal(element.hertz, 0, `${label}: a rest`);
   }

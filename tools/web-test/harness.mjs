@@ -17,6 +17,10 @@ export const BINARY = path.resolve(process.env.TOLY_BINARY ?? 'build/release/tol
 const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 export const TICKS_PER_SECOND = 1193180 / 2048;
 export const SAMPLE_RATE = 48000;
+// The game's time of day held still, for the headless driver's `clock` and for the page's clock:
+// the random letters are then the same on both.
+export const CLOCK = '09:30:00.00';
+export const CLOCK_DATE = new Date(2026, 11, 24, 9, 30, 0);
 
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',

@@ -8,13 +8,10 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  cleanUp, collectProblems, launchBrowser, mostNotes, pageUrl, press, runDriver, servePage,
-  waitForKeyWait, workFolder,
+  CLOCK, CLOCK_DATE, cleanUp, collectProblems, launchBrowser, mostNotes, pageUrl, press, runDriver,
+  servePage, waitForKeyWait, workFolder,
 } from './harness.mjs';
 
-// The clock stands still at the headless driver's, so the games ask for the same letters.
-const CLOCK = '09:30:00.00';
-const CLOCK_DATE = new Date(2026, 11, 24, 9, 30, 0);
 const TITLE_TIMEOUT = 40000;  // the title tune holds the game
 const FLIGHT_TIMEOUT = 20000;  // a right answer's tune and jet
 
