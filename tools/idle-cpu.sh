@@ -34,28 +34,18 @@ settle_seconds=24
 work="$(mktemp -d)"
 # The game as it starts by default, whatever settings this machine keeps for it.
 export XDG_CONFIG_HOME="$work/config"
-xvfb=""
+source "$(dirname "$0")/lib/xvfb.sh"
 game=""
 cleanup() {
   if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true  # so the display is free again for the next run
-  fi
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-sleep 1
-if ! kill -0 "$xvfb" 2>/dev/null; then
-  echo "Xvfb could not start on display $display:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
+start_xvfb
 # SDL's dummy audio driver unless another is named, e.g. SDL_AUDIODRIVER=pulseaudio.
-export DISPLAY="$display" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # CPU time of every thread in nanoseconds, and the number of times the threads went to sleep or
 # were switched out, summed over the threads alive now.

@@ -41,24 +41,14 @@ c++ -std=c++20 -O2 -o "$tools/floor" "$root/tools/floor/floor.cpp" $(pkg-config 
 c++ -std=c++20 -O2 -o "$tools/probe" "$root/tools/floor/probe.cpp" -lXtst -lXext -lX11
 
 work="$(mktemp -d)"
-xvfb=""
+source "$root/tools/lib/xvfb.sh"
 cleanup() {
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-  fi
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-sleep 1
-if ! kill -0 "$xvfb" 2>/dev/null; then
-  echo "Xvfb could not start on display $display:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+start_xvfb
+export SDL_AUDIODRIVER=dummy
 
 measure() {  # name, command...
   local name="$1"

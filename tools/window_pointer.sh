@@ -18,29 +18,8 @@ source "$(dirname "$0")/lib/frozen-window.sh"
 
 # The first letter match puzzle's target box (1 to 3) after one KEY CHASE round, with the clock
 # at 09:30:00.00: the game's generator reseeded from the seconds before each round and puzzle.
-target_box="$(python3 - <<'PY'
-import struct
-x = 327680
-def reseed(seconds):
-    global x
-    bits = struct.unpack("<Q", struct.pack("<d", seconds))[0]
-    x = (x & 0xFF) | ((((bits >> 32) & 0xFFFF) ^ ((bits >> 48) & 0xFFFF)) << 8)
-def whole(count):
-    global x
-    x = (x * 0x43FD43FD + 0xC39EC3) & 0xFFFFFF
-    product = struct.unpack("<f", struct.pack("<f", x / 16777216 * count))[0]
-    return int(product) + 1
-seconds = 9.5 * 3600
-reseed(seconds); whole(26)            # KEY CHASE's round, left with Escape
-reseed(seconds)
-letters = [whole(26)]
-while len(letters) < 3:
-    letter = whole(26)
-    if letter not in letters:
-        letters.append(letter)
-print(whole(3))
-PY
-)"
+draws="$(python3 "$(dirname "$0")/lib/frozen_draws.py" 1)"
+read -r _ target_box <<<"$draws"
 # Box 2 or 3, so that the click on it moves the cursor there first.
 wrong_box=$((target_box == 2 ? 3 : 2))
 echo "the letter match target is in box $target_box; the wrong box clicked is $wrong_box"
@@ -120,10 +99,7 @@ PY
   fi
 }
 
-sleep 0.5
-xdotool key Return
-sleep 0.3
-xdotool key Return
+pass_intro
 sleep 23                     # the title and its tune
 expect_screen menu
 click 210 35                 # KEY CHASE
@@ -144,14 +120,7 @@ expect_screen wrong
 click $(((target_box - 1) * 113 + 40)) 150
 sleep 4                      # the praise, the jet, the next puzzle
 expect_screen next
-quit_game
-status=0
-wait "$game" || status=$?
-echo "the game ended with status $status"
-if [ "$status" -ne 0 ]; then
-  cat "$work/stderr.txt" >&2
-  exit 1
-fi
+end_game game
 if [ "$failures" -ne 0 ]; then
   echo "$failures screens differ" >&2
   exit 1

@@ -18,30 +18,8 @@ source "$(dirname "$0")/lib/frozen-window.sh"
 
 # The letters the game draws with its clock at 09:30:00.00: KEY CHASE's first letter, and the
 # box (1 to 3) of the target in the first letter match puzzle after two KEY CHASE rounds.
-read -r chase_letter target_box < <(python3 - <<'PY'
-import struct
-x = 327680
-def reseed(seconds):
-    global x
-    bits = struct.unpack("<Q", struct.pack("<d", seconds))[0]
-    x = (x & 0xFF) | ((((bits >> 32) & 0xFFFF) ^ ((bits >> 48) & 0xFFFF)) << 8)
-def whole(count):
-    global x
-    x = (x * 0x43FD43FD + 0xC39EC3) & 0xFFFFFF
-    product = struct.unpack("<f", struct.pack("<f", x / 16777216 * count))[0]
-    return int(product) + 1
-seconds = 9.5 * 3600
-reseed(seconds); chase = whole(26)
-reseed(seconds); whole(26)            # the next round, left with Escape
-reseed(seconds)
-letters = [whole(26)]
-while len(letters) < 3:
-    letter = whole(26)
-    if letter not in letters:
-        letters.append(letter)
-print(chr(ord("a") + chase - 1), whole(3))
-PY
-)
+draws="$(python3 "$(dirname "$0")/lib/frozen_draws.py" 2)"
+read -r chase_letter _ target_box <<<"$draws"
 wrong_box=$((target_box % 3 + 1))
 echo "KEY CHASE asks for \"$chase_letter\"; the letter match target is in box $target_box"
 
@@ -77,10 +55,7 @@ reader=$!
 extra_pids+=("$reader")
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.fifo"
 start_frozen_game "$binary" --no-speech  # the tunes alone, as they were before the voice
-sleep 0.5
-xdotool key Return
-sleep 0.3
-xdotool key Return
+pass_intro
 sleep 1
 # Typed while the title tune plays: the keys wait, and choose KEY CHASE on the menu.
 xdotool key space space space space Return
@@ -99,16 +74,9 @@ sleep 1.5
 spaces $(((target_box - wrong_box + 3) % 3))
 xdotool key Return           # the right box: the praise screen, the tune and the jet
 sleep 4
-quit_game
-status=0
-wait "$game" || status=$?
-echo "the game ended with status $status"
+end_game game
 sleep 0.5
 kill "$reader" 2>/dev/null || true
-if [ "$status" -ne 0 ]; then
-  cat "$work/stderr.txt" >&2
-  exit 1
-fi
 
 python3 - "$work/sound.raw" <<'PY'
 import struct, sys
@@ -156,10 +124,7 @@ python3 "$capture" record "$work/speech.fifo" "$work/speech.raw" "$work/speech.t
 extra_pids+=("$!")
 export SDL_DISKAUDIOFILE="$work/speech.fifo"
 start_frozen_game "$binary"
-sleep 0.5
-xdotool key Return
-sleep 0.3
-xdotool key Return
+pass_intro
 sleep 23.5                   # the title tune, then "Shapes" as the menu shows
 speaker_open() {
   local pid
@@ -180,13 +145,6 @@ longest="$(python3 -c "print('%.2f' % ($(espeak_seconds Shapes) + 0.4))")"
 echo "burst $(date +%s.%N) 2.5 $longest" >>"$work/events.txt"
 xdotool key space space space space space space space
 sleep 3
-quit_game
-status=0
-wait "$game" || status=$?
-echo "the game with its voice ended with status $status"
-if [ "$status" -ne 0 ]; then
-  cat "$work/stderr.txt" >&2
-  exit 1
-fi
+end_game 'game with its voice'
 python3 "$capture" speech "$work/speech.raw" "$work/speech.times" "$work/events.txt"
 echo "window smoke test passed"

@@ -2,17 +2,18 @@
 // CHASE round, a letter match puzzle, its praise and the quit question are measured pixel by
 // pixel against black, while the pages it dumps stay those of the game without the setting.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/font.hpp"
 #include "support/expected_activities.hpp"
 #include "support/headless_run.hpp"
+#include "support/png_file.hpp"
 
 namespace toly {
 namespace {
@@ -35,16 +36,8 @@ struct Picture {
 };
 
 Picture read_png(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) return {};
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  return picture;
+  testing::PngPixels png = testing::read_png_pixels(path, PNG_FORMAT_RGB);
+  return {png.width, png.height, std::move(png.bytes)};
 }
 
 // Contrast against black by the relative luminance of sRGB colours.

@@ -196,11 +196,7 @@ TEST(PlayCommand, OnTheDiskAudioDriverTheCapturedSoundHoldsTheRightTones) {
                               quoted(tunes) + " >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << run.read("stderr.txt");
-  const std::vector<unsigned char> bytes = run.bytes("capture.raw");
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  }
+  const std::vector<std::int16_t> samples = raw_samples(run.bytes("capture.raw"));
   const std::vector<testing::Sounding> soundings = testing::find_soundings(samples);
   TuneState state;
   std::vector<NoteElement> tones;

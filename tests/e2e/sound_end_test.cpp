@@ -64,11 +64,7 @@ TEST(SoundEnd, TheWindowClosedDuringANoteFadesOutBeforeItsDeviceCloses) {
                               "sleep 1.5; kill -TERM $!; wait $!";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << run.read("stderr.txt");
-  const std::vector<unsigned char> bytes = run.bytes("capture.raw");
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  }
+  const std::vector<std::int16_t> samples = raw_samples(run.bytes("capture.raw"));
   ASSERT_GT(samples.size(), SAMPLE_RATE / 2) << "the note never sounded";
   const double amplitude = ToneRenderer().amplitude();
   std::size_t last_loud = 0;

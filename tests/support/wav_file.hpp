@@ -1,6 +1,6 @@
 // Reads back a WAV file the game wrote: mono, 16-bit PCM, with its sizes filled in or, when it
 // was written into a pipe, with the sizes of a stream of unknown length (the samples then run to
-// the end of the file).
+// the end of the file). Also the bare samples SDL's disk audio driver writes.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +43,16 @@ inline bool read_wav(const std::string& path, std::vector<std::int16_t>& samples
     samples[i] = static_cast<std::int16_t>(u16(HEADER_BYTES + 2 * i));
   }
   return true;
+}
+
+// The samples of a headerless stream of 16-bit little-endian PCM, as SDL's disk audio driver
+// writes it; an odd last byte is left out.
+inline std::vector<std::int16_t> raw_samples(const std::vector<unsigned char>& bytes) {
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  }
+  return samples;
 }
 
 }  // namespace toly

@@ -1,7 +1,6 @@
 // The two picture tools of the package: toly-icon, which draws the game's icon from its apple,
 // and toly-scale-png, which enlarges screenshots into crisp blocks of pixels.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "art/captions.hpp"
@@ -19,6 +19,7 @@
 #include "media/draw_script.hpp"
 #include "media/screen.hpp"
 #include "platform/png_writer.hpp"
+#include "support/png_file.hpp"
 #include "support/test_folder.hpp"
 
 namespace toly {
@@ -36,16 +37,8 @@ struct Picture {
 };
 
 Picture read_png(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGBA;
-  picture.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  return picture;
+  testing::PngPixels png = testing::read_png_pixels(path, PNG_FORMAT_RGBA);
+  return {png.width, png.height, std::move(png.bytes)};
 }
 
 class PictureToolTest : public ::testing::Test {

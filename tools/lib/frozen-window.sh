@@ -1,16 +1,15 @@
 # Shared by the scripts that play the real window under Xvfb with the game's clock frozen.
 # Source it after setting `display`; it makes `work` (removed on exit), starts Xvfb there, and
 # gives `start_frozen_game BINARY [ARGS...]`, which starts the game in the background (its pid in
-# `game`) with its time of day held at 09:30:00.00, so that its random letters are known, and
-# `quit_game`.
+# `game`) with its time of day held at 09:30:00.00, so that its random letters are known,
+# `pass_intro`, `quit_game` and `end_game WHAT`.
 
 work="$(mktemp -d)"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+# shellcheck source=tools/lib/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 extra_pids=()
 trap 'kill "$xvfb" "${extra_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY="$display"
+start_xvfb
 # The game as it starts by default, whatever settings this machine keeps for it.
 export XDG_CONFIG_HOME="$work/config"
 
@@ -22,6 +21,15 @@ start_frozen_game() {
   timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null
 }
 
+# The two intro keys, once the window is up: the banner and the instructions go by, and the
+# title plays its tune.
+pass_intro() {
+  sleep 0.5
+  xdotool key Return
+  sleep 0.3
+  xdotool key Return
+}
+
 # Leaves whatever activity is on the screen and answers the quit question with "y".
 quit_game() {
   xdotool key Escape
@@ -30,4 +38,17 @@ quit_game() {
   sleep 0.3
   xdotool type y
   xdotool key Return
+}
+
+# Quits the game and waits for it; fails, with what the game wrote on its standard error, unless
+# it ends with status 0. WHAT names the run in the message.
+end_game() {
+  local status=0
+  quit_game
+  wait "$game" || status=$?
+  echo "the $1 ended with status $status"
+  if [ "$status" -ne 0 ]; then
+    cat "$work/stderr.txt" >&2
+    exit 1
+  fi
 }

@@ -13,18 +13,16 @@
 // native toly with the headless driver), CHROMIUM (the browser, default /usr/bin/chromium).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
+import {
+  BINARY, CLOCK, CLOCK_DATE, TICKS_PER_SECOND, WEB_DIR, cleanUp, collectProblems, decodePng,
+  keyWaits, launchBrowser, mostNotes, pageUrl, press, readAudioLog, readCanvas, servePage,
+  speakerHertz, waitForKeyWait, workFolder,
+} from './harness.mjs';
 
-const WEB_DIR = path.resolve(process.env.TOLY_WEB_DIR ?? 'build/web');
 const CHECK_DIR = path.resolve(process.env.TOLY_WEB_CHECK_DIR ?? 'build/web-cmake/src/platform/web');
-const BINARY = path.resolve(process.env.TOLY_BINARY ?? 'build/release/toly');
-const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
-const TICKS_PER_SECOND = 1193180 / 2048;
 // The page is served from a folder below the server's root, as a copied folder would be.
 const PAGE_FOLDER = '/games/toly/';
 // What the page itself loads, each once, and the files it may also ask for (its icon and
@@ -40,10 +38,6 @@ const STANDARD_COLOURS = [
   [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85],
   [255, 85, 255], [255, 255, 85], [255, 255, 255],
 ];
-
-// The game's clock, here and on the page: the random letters of KEY CHASE are then the same.
-const CLOCK = '09:30:00.00';
-const CLOCK_DATE = new Date(2026, 11, 24, 9, 30, 0);
 
 // The key script that the test types into the page, for the headless driver, up to KEY CHASE.
 const TO_KEY_CHASE = `
@@ -87,14 +81,6 @@ type y
 key enter
 `;
 
-const CONTENT_TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
-
 let work;
 let expected;
 let server;
@@ -103,36 +89,16 @@ let browser;
 // When set, the server gives the service worker this version, as a new build would.
 let serviceWorkerVersion = null;
 
-function readAudioLog(file) {
-  return readFileSync(file).toString().trim().split('\n').map((line) => {
-    const [tick, kind, frequency, duration] = line.split(' ');
-    return { tick: Number(tick), kind, frequency: Number(frequency), duration: Number(duration) };
-  });
-}
-
 // The letter KEY CHASE asks for, found by the headless driver: the one key of a to z after
 // which the game plays more than the retry tune.
 function findChaseLetter() {
-  const counts = [];
-  for (let code = 97; code <= 122; ++code) {
-    const letter = String.fromCharCode(code);
-    writeFileSync(path.join(work, 'probe.txt'), `${TO_KEY_CHASE}\ntype ${letter}\nidle\nwait 3000\n`);
-    try {
-      execFileSync(BINARY, ['--headless', '--script', 'probe.txt', '--audio-log', 'probe.log'],
-                   { cwd: work, stdio: 'ignore' });
-    } catch (error) {
-      assert.equal(error.status, 3, 'the probe ends as the game waits for a key');
-    }
-    counts.push({ letter, elements: readAudioLog(path.join(work, 'probe.log')).length });
-  }
-  const most = Math.max(...counts.map((c) => c.elements));
-  const right = counts.filter((c) => c.elements === most);
-  assert.equal(right.length, 1, 'one letter is the right one');
-  return right[0].letter;
+  const letters = 'abcdefghijklmnopqrstuvwxyz'.split('');
+  const scripts = letters.map((letter) => `${TO_KEY_CHASE}\ntype ${letter}\nidle\nwait 3000\n`);
+  return letters[mostNotes(work, scripts, 'letter')];
 }
 
 function runHeadlessDriver() {
-  work = mkdtempSync(path.join(tmpdir(), 'toly-web-test-'));
+  work = workFolder('test');
   const right = findChaseLetter();
   const wrong = right === 'a' ? 'b' : 'a';
   writeFileSync(path.join(work, 'script.txt'), keyScript(wrong, right));
@@ -152,62 +118,6 @@ function runHeadlessDriver() {
     quit: read('quit.raw'),
     sound: readAudioLog(path.join(work, 'audio.log')),
   };
-}
-
-function startServer() {
-  return new Promise((resolve) => {
-    const httpServer = createServer((request, response) => {
-      const url = new URL(request.url, 'http://127.0.0.1');
-      served.push({ path: url.pathname, at: Date.now() });
-      const folder = [PAGE_FOLDER, CHECK_FOLDER].find((f) => url.pathname.startsWith(f));
-      if (!folder) {
-        response.writeHead(404).end('not found');
-        return;
-      }
-      const name = url.pathname.slice(folder.length) || 'index.html';
-      if (name.includes('/') || name.startsWith('.')) {
-        response.writeHead(404).end('not found');
-        return;
-      }
-      try {
-        let body = readFileSync(path.join(folder === PAGE_FOLDER ? WEB_DIR : CHECK_DIR, name));
-        if (name === 'sw.js' && serviceWorkerVersion !== null) {
-          body = body.toString().replace(/VERSION = '[^']*'/, `VERSION = '${serviceWorkerVersion}'`);
-        }
-        response.writeHead(200, {
-          'Content-Type': CONTENT_TYPES[path.extname(name)] ?? 'application/octet-stream',
-          'Cache-Control': 'no-store',
-        });
-        response.end(body);
-      } catch {
-        response.writeHead(404).end('not found');
-      }
-    });
-    httpServer.listen(0, '127.0.0.1', () => resolve(httpServer));
-  });
-}
-
-// The canvas as it is now, with what the page last said about the typing cursor.
-async function readCanvas(page) {
-  const shot = await page.evaluate(() => {
-    // Read through a copy, so the page's own canvas never serves a readback.
-    const canvas = document.getElementById('screen');
-    const copy = new OffscreenCanvas(canvas.width, canvas.height);
-    const drawing = copy.getContext('2d', { willReadFrequently: true });
-    drawing.drawImage(canvas, 0, 0);
-    const data = drawing.getImageData(0, 0, canvas.width, canvas.height).data;
-    let binary = '';
-    for (let i = 0; i < data.length; i += 4) {
-      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-    }
-    return {
-      width: canvas.width,
-      height: canvas.height,
-      rgb: btoa(binary),
-      cursorShown: window.tolyPage.test.cursorShown,
-    };
-  });
-  return { ...shot, rgb: Buffer.from(shot.rgb, 'base64') };
 }
 
 // A dump's colour numbers through the standard palette, as RGB.
@@ -243,33 +153,6 @@ function assertShowsDump(shot, dump, what) {
                JSON.stringify(wrong[0]));
 }
 
-// The headless driver's PNG decoded by the browser itself, as RGB.
-async function decodePng(page, png) {
-  const rgb = await page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const drawing = canvas.getContext('2d');
-    drawing.drawImage(bitmap, 0, 0);
-    const data = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    let binary = '';
-    for (let i = 0; i < data.length; i += 4) {
-      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-    }
-    return btoa(binary);
-  }, png.toString('base64'));
-  return Buffer.from(rgb, 'base64');
-}
-
-// Resolves once the game waits for a key with every typed key taken and `since` key waits
-// passed: the screen it shows then is the one the headless driver dumps at its idle point.
-async function waitForKeyWait(page, since, timeout = 10000) {
-  await page.waitForFunction((count) => {
-    const t = window.tolyPage.test;
-    return t.waitingForKey && t.keysQueued() === 0 && t.keyWaits > count;
-  }, since, { timeout, polling: 10 });
-}
-
 // How many elements at the start of a sound log follow each other with no gap: the title tune.
 function backToBack(log) {
   let n = 1;
@@ -282,19 +165,11 @@ function backToBack(log) {
 function assertSameElement(element, wanted, label) {
   assert.equal(element.duration, wanted.duration, `${label}: duration`);
   if (wanted.kind === 'tone') {
-    assert.equal(element.hertz, 1193180 / Math.floor(1193180 / wanted.frequency),
+    assert.equal(element.hertz, speakerHertz(wanted.frequency),
                  `${label}: the speaker's frequency`);
   } else {
     assert.equal(element.hertz, 0, `${label}: a rest`);
   }
-}
-
-const keyWaits = (page) => page.evaluate(() => window.tolyPage.test.keyWaits);
-
-async function press(page, key, timeout = 10000) {
-  const before = await keyWaits(page);
-  await page.keyboard.press(key);
-  await waitForKeyWait(page, before, timeout);
 }
 
 // Every control and on-screen key that is shown lies inside the viewport and off the picture.
@@ -338,38 +213,23 @@ async function tap(page, name, timeout = 10000) {
   await waitForKeyWait(page, before, timeout);
 }
 
-const collectProblems = (page) => {
-  const problems = [];
-  page.on('console', (message) => {
-    // The test's own doing, where it keeps the page from its service worker.
-    if (message.text() === 'Service Worker registration blocked by Playwright') return;
-    if (message.type() === 'error' || message.type() === 'warning') {
-      problems.push(`${message.type()}: ${message.text()}`);
-    }
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  return problems;
-};
-
-const pageUrl = () => `http://127.0.0.1:${server.address().port}${PAGE_FOLDER}`;
+const gameUrl = () => pageUrl(server, PAGE_FOLDER);
 
 before(async () => {
   expected = runHeadlessDriver();
-  server = await startServer();
-  browser = await chromium.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    // toly.test is this machine under another name: a site on plain http that is not this
-    // machine is no secure context, and browsers give it no service worker.
-    args: ['--no-sandbox', '--mute-audio', `--host-resolver-rules=MAP ${OTHER_HOST} 127.0.0.1`],
+  server = await servePage({
+    folders: { [PAGE_FOLDER]: WEB_DIR, [CHECK_FOLDER]: CHECK_DIR },
+    onRequest: (pathname) => served.push({ path: pathname, at: Date.now() }),
+    rewrite: (name, body) => (name === 'sw.js' && serviceWorkerVersion !== null
+      ? body.toString().replace(/VERSION = '[^']*'/, `VERSION = '${serviceWorkerVersion}'`)
+      : body),
   });
+  // toly.test is this machine under another name: a site on plain http that is not this
+  // machine is no secure context, and browsers give it no service worker.
+  browser = await launchBrowser([`--host-resolver-rules=MAP ${OTHER_HOST} 127.0.0.1`]);
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await new Promise((resolve) => server.close(resolve));
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => cleanUp({ browser, server, work }));
 
 test('the page plays the game as the headless driver does, screen for screen and tick for tick',
      { timeout: 120000 }, async () => {
@@ -383,7 +243,7 @@ test('the page plays the game as the headless driver does, screen for screen and
 
   // The time of day stands still at the headless driver's, so KEY CHASE asks for its letter.
   await page.clock.setFixedTime(CLOCK_DATE);
-  const base = `http://127.0.0.1:${server.address().port}${PAGE_FOLDER}`;
+  const base = gameUrl();
   await page.goto(base, { waitUntil: 'load' });
   // What became of each key's default action (scrolling, going back, moving the focus).
   await page.evaluate(() => {
@@ -576,12 +436,8 @@ test('the page plays the game as the headless driver does, screen for screen and
 test('animation steps are one display frame each, and pauses and tunes keep the player\'s time',
      { timeout: 60000 }, async () => {
   const page = await browser.newPage();
-  const problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(message.text());
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.goto(`http://127.0.0.1:${server.address().port}${CHECK_FOLDER}check.html`);
+  const problems = collectProblems(page);
+  await page.goto(`${pageUrl(server, CHECK_FOLDER)}check.html`);
   // The sound starts on a gesture, as on the real page.
   await page.mouse.click(5, 5);
   await page.waitForFunction(() => window.checkReport !== undefined, null, { timeout: 30000 });
@@ -624,7 +480,7 @@ async function playByTaps(viewport, label) {
   const page = await context.newPage();
   const problems = collectProblems(page);
   await page.clock.setFixedTime(CLOCK_DATE);
-  await page.goto(pageUrl());
+  await page.goto(gameUrl());
   await waitForKeyWait(page, 0);
   const firstFrame = await page.evaluate(() => window.tolyPage.test.firstFrameAt);
 
@@ -756,20 +612,9 @@ key enter
 function findRightBox() {
   const script = tapPlayScript(expected.wrong, expected.right, 1);
   const toPuzzle = script.slice(0, script.indexOf('dump match.raw'));
-  const counts = [1, 2, 3].map((box) => {
-    writeFileSync(path.join(work, 'probe.txt'),
-                  `${toPuzzle}${'key space\n'.repeat(box - 1)}key enter\nidle\nwait 3000\n`);
-    try {
-      execFileSync(BINARY, ['--headless', '--script', 'probe.txt', '--audio-log', 'probe.log'],
-                   { cwd: work, stdio: 'ignore' });
-    } catch (error) {
-      assert.equal(error.status, 3, 'the probe ends as the game waits for a key');
-    }
-    return readAudioLog(path.join(work, 'probe.log')).length;
-  });
-  const most = Math.max(...counts);
-  assert.equal(counts.filter((count) => count === most).length, 1, 'one box is the right one');
-  return counts.indexOf(most) + 1;
+  const scripts = [1, 2, 3].map((box) =>
+    `${toPuzzle}${'key space\n'.repeat(box - 1)}key enter\nidle\nwait 3000\n`);
+  return mostNotes(work, scripts, 'box') + 1;
 }
 
 // Taps the middle of screen pixel (x, y) on the picture and waits until the game waits for the
@@ -798,7 +643,7 @@ test('on a phone, taps on the picture and the on-screen keys play the game', { t
   const page = await context.newPage();
   const problems = collectProblems(page);
   await page.clock.setFixedTime(CLOCK_DATE);
-  await page.goto(pageUrl());
+  await page.goto(gameUrl());
   await waitForKeyWait(page, 0);
   // Every picture the page hands to the canvas, the last two kept: the one before the next
   // puzzle is the praise with the jet at the end of its flight.
@@ -893,7 +738,7 @@ test('keys pressed before the game has loaded are kept and acted on, on a site w
     await held;
     await route.continue();
   });
-  await page.goto(pageUrl().replace('127.0.0.1', OTHER_HOST), { waitUntil: 'commit' });
+  await page.goto(gameUrl().replace('127.0.0.1', OTHER_HOST), { waitUntil: 'commit' });
   await page.waitForFunction(() => window.tolyPage !== undefined, null, { timeout: 10000 });
   assert.equal(await page.evaluate(() => window.isSecureContext), false, 'not a secure context');
   // Shift is none of the game's keys: it must not reach the game as the letters of its name.
@@ -935,7 +780,7 @@ test('when the game cannot load, the page says so in words and what to try', { t
     const context = await browser.newContext({ serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.route(`**/${file}`, answer);
-    await page.goto(pageUrl(), { waitUntil: 'commit' });
+    await page.goto(gameUrl(), { waitUntil: 'commit' });
     await page.waitForSelector('#message', { state: 'visible', timeout: 10000 });
     const words = await page.textContent('#message');
     assert.ok(words.includes(file), `${label}: the message names ${file}: ${words}`);
@@ -953,7 +798,7 @@ test('once opened, the page plays with no network, and a new build replaces its 
   const version = /VERSION = '([^']+)'/.exec(readFileSync(path.join(WEB_DIR, 'sw.js')))[1];
   let page = await context.newPage();
   const problems = collectProblems(page);
-  await page.goto(pageUrl());
+  await page.goto(gameUrl());
   await waitForKeyWait(page, 0);
   const banner = await readCanvas(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -961,7 +806,7 @@ test('once opened, the page plays with no network, and a new build replaces its 
   const cached = await page.evaluate(async (name) =>
     (await (await caches.open(name)).keys()).map((request) => request.url), `toly-${version}`);
   const wanted = [...PAGE_FILES, ...PAGE_EXTRAS.filter((name) => name !== 'sw.js')];
-  assert.deepEqual(cached.sort(), wanted.map((name) => pageUrl() + name).sort());
+  assert.deepEqual(cached.sort(), wanted.map((name) => gameUrl() + name).sort());
 
   // No network: the reload comes from the cache and plays.
   const servedBefore = served.length;
@@ -994,7 +839,7 @@ test('once opened, the page plays with no network, and a new build replaces its 
     // Looked at from a page of the same site outside the game's folder, which the service
     // worker does not serve, so it does not hold the new one back.
     page = await context.newPage();
-    await page.goto(pageUrl().replace(PAGE_FOLDER, '/outside'));
+    await page.goto(gameUrl().replace(PAGE_FOLDER, '/outside'));
     let names = [];
     for (let tries = 0; tries < 100; ++tries) {
       names = await cacheNames(page);

@@ -7,24 +7,13 @@
 // Environment: TOLY_WEB_DIR (the built page, build/web), TOLY_BINARY (the native toly with the
 // headless driver), CHROMIUM (the browser, default /usr/bin/chromium).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
-
-const WEB_DIR = path.resolve(process.env.TOLY_WEB_DIR ?? 'build/web');
-const BINARY = path.resolve(process.env.TOLY_BINARY ?? 'build/release/toly');
-const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
-const CONTENT_TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
+import {
+  cleanUp, collectProblems, decodePng, launchBrowser, pageUrl, readCanvas, runDriver, servePage,
+  workFolder,
+} from './harness.mjs';
 
 let work;
 let server;
@@ -34,70 +23,11 @@ const pictures = {};
 // The headless driver's pictures of the first screen the game waits on.
 function headlessPicture(name, options) {
   writeFileSync(path.join(work, `${name}.txt`), `idle\nshot ${name}.png\n`);
-  try {
-    execFileSync(BINARY, ['--headless', ...options, '--script', `${name}.txt`],
-                 { cwd: work, stdio: 'ignore' });
-  } catch (error) {
-    assert.equal(error.status, 3, 'the run ends as the game waits for a key');
-  }
+  runDriver(work, [...options, '--script', `${name}.txt`]);
   return readFileSync(path.join(work, `${name}.png`));
 }
 
-function startServer() {
-  return new Promise((resolve) => {
-    const httpServer = createServer((request, response) => {
-      const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-      try {
-        if (name.includes('/') || name.startsWith('.')) throw new Error('outside the page');
-        const body = readFileSync(path.join(WEB_DIR, name));
-        response.writeHead(200, {
-          'Content-Type': CONTENT_TYPES[path.extname(name)] ?? 'application/octet-stream',
-          'Cache-Control': 'no-store',
-        });
-        response.end(body);
-      } catch {
-        response.writeHead(404).end('not found');
-      }
-    });
-    httpServer.listen(0, '127.0.0.1', () => resolve(httpServer));
-  });
-}
-
-const pageUrl = (query = '') => `http://127.0.0.1:${server.address().port}/${query}`;
-
-// The canvas as RGB, and the headless driver's PNG decoded by the browser itself.
-async function readCanvas(page) {
-  const shot = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const copy = new OffscreenCanvas(canvas.width, canvas.height);
-    const drawing = copy.getContext('2d', { willReadFrequently: true });
-    drawing.drawImage(canvas, 0, 0);
-    const data = drawing.getImageData(0, 0, canvas.width, canvas.height).data;
-    let binary = '';
-    for (let i = 0; i < data.length; i += 4) {
-      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-    }
-    return { width: canvas.width, rgb: btoa(binary) };
-  });
-  return { width: shot.width, rgb: Buffer.from(shot.rgb, 'base64') };
-}
-
-async function decodePng(page, png) {
-  const rgb = await page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const drawing = canvas.getContext('2d');
-    drawing.drawImage(bitmap, 0, 0);
-    const data = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    let binary = '';
-    for (let i = 0; i < data.length; i += 4) {
-      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-    }
-    return btoa(binary);
-  }, png.toString('base64'));
-  return Buffer.from(rgb, 'base64');
-}
+const url = (query = '') => pageUrl(server) + query;
 
 // Opens the page and waits for the first screen the game waits on; says which screen that is
 // (by the headless pictures), how long after the first frame it came, and what the game was
@@ -125,34 +55,25 @@ const ticked = (page) => page.evaluate(() => Object.fromEntries(
     .map((box) => [box.getAttribute('data-setting'), box.checked])));
 
 before(async () => {
-  work = mkdtempSync(path.join(tmpdir(), 'toly-web-settings-'));
+  work = workFolder('settings');
   pictures.banner = headlessPicture('banner', []);
   pictures.menu = headlessPicture('menu', ['--quick']);
   pictures['bright menu'] = headlessPicture('bright-menu', ['--quick', '--bright']);
   pictures['bright banner'] = headlessPicture('bright-banner', ['--bright']);
-  server = await startServer();
-  browser = await chromium.launch({ executablePath: CHROMIUM, headless: true,
-                                    args: ['--no-sandbox', '--mute-audio'] });
+  server = await servePage();
+  browser = await launchBrowser();
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await new Promise((resolve) => server.close(resolve));
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => cleanUp({ browser, server, work }));
 
 test('the panel\'s choices survive a reload, and quick start shows the menu at once',
      { timeout: 120000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 },
                                              serviceWorkers: 'block' });
   const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(message.text());
-  });
+  const problems = collectProblems(page, { warnings: false });
 
-  const fresh = await firstScreen(page, pageUrl());
+  const fresh = await firstScreen(page, url());
   assert.equal(fresh.shows, 'banner', 'without settings the game starts with its banner');
   assert.equal(fresh.settingsText,
                'quick-start = no\nbright = no\nspeech = yes\nsound = yes\n');
@@ -185,7 +106,7 @@ test('the panel\'s choices survive a reload, and quick start shows the menu at o
   await page.waitForFunction((n) => window.tolyPage.test.keyWaits > n, waits, { timeout: 10000 });
   assert.equal((await ticked(page))['quick-start'], true);
 
-  const reloaded = await firstScreen(page, pageUrl());
+  const reloaded = await firstScreen(page, url());
   assert.deepEqual(await ticked(page),
                    { 'quick-start': true, bright: true, speech: false, sound: false });
   assert.equal(await page.textContent('#mute'), 'Sound: off');
@@ -214,7 +135,7 @@ test('a link\'s query sets the settings for one visit and keeps none of them',
                                              serviceWorkers: 'block' });
   const page = await context.newPage();
 
-  const linked = await firstScreen(page, pageUrl('?quick=1&bright=1&speech=0&sound=0'));
+  const linked = await firstScreen(page, url('?quick=1&bright=1&speech=0&sound=0'));
   assert.equal(linked.shows, 'bright menu');
   assert.equal(linked.settingsText,
                'quick-start = yes\nbright = yes\nspeech = no\nsound = no\n');
@@ -223,16 +144,16 @@ test('a link\'s query sets the settings for one visit and keeps none of them',
   const kept = await page.evaluate(() => Object.keys(localStorage).length);
   assert.equal(kept, 0, 'nothing of the link is kept');
 
-  const next = await firstScreen(page, pageUrl());
+  const next = await firstScreen(page, url());
   assert.equal(next.shows, 'banner', 'the next visit has the kept settings, here none');
   assert.equal(await page.textContent('#mute'), 'Sound: on');
 
   // A link wins over what is kept, for its visit; unknown values are passed over.
   await page.click('#settings-button');
   await page.getByLabel('Quick start', { exact: true }).check();
-  const undone = await firstScreen(page, pageUrl('?quick=0&bright=maybe'));
+  const undone = await firstScreen(page, url('?quick=0&bright=maybe'));
   assert.equal(undone.shows, 'banner');
-  const again = await firstScreen(page, pageUrl());
+  const again = await firstScreen(page, url());
   assert.equal(again.shows, 'menu', 'the kept quick start is still kept');
   await context.close();
 });

@@ -4,13 +4,11 @@
 // level note for note, a legato run's joins, the sound button's change and the end of a game
 // during a note.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  SAMPLE_RATE, TICKS_PER_SECOND, launchBrowser, pageUrl, readAudioLog, readWav, runDriver,
-  servePage, speakerHertz,
+  SAMPLE_RATE, TICKS_PER_SECOND, cleanUp, launchBrowser, pageUrl, readAudioLog, readWav, runDriver,
+  servePage, speakerHertz, workFolder,
 } from './harness.mjs';
 
 // Every octave from the lowest note to the highest, in the three articulations.
@@ -85,18 +83,14 @@ function peak(samples, from, length = SAMPLE_RATE / 1000) {
 const decibels = (ratio) => 20 * Math.log10(ratio);
 
 before(async () => {
-  work = mkdtempSync(path.join(tmpdir(), 'toly-web-sound-'));
+  work = workFolder('sound');
   server = await servePage();
   browser = await launchBrowser();
   page = await browser.newPage();
   await page.goto(pageUrl(server));
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await new Promise((resolve) => server.close(resolve));
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => cleanUp({ browser, server, work }));
 
 test('the page\'s notes are as loud as the window\'s, from the lowest note to the highest',
      async () => {

@@ -4,17 +4,14 @@
 // once the voices arrive, the speech button and its setting across a reload, and a browser
 // without speech synthesis.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  launchBrowser, pageUrl, press, readAudioLog, runDriver, servePage, waitForKeyWait,
+  CLOCK, CLOCK_DATE, cleanUp, collectProblems, launchBrowser, mostNotes, pageUrl, press, runDriver,
+  servePage, waitForKeyWait, workFolder,
 } from './harness.mjs';
 
-// The clock stands still at the headless driver's, so the games ask for the same letters.
-const CLOCK = '09:30:00.00';
-const CLOCK_DATE = new Date(2026, 11, 24, 9, 30, 0);
 const TITLE_TIMEOUT = 40000;  // the title tune holds the game
 const FLIGHT_TIMEOUT = 20000;  // a right answer's tune and jet
 
@@ -34,14 +31,8 @@ let browser;
 // The key, among `choices`, after which the game plays the most notes: the right answer, whose
 // tune is longer than the retry tune.
 function rightAnswer(leadIn, choices) {
-  const counts = choices.map((keys) => {
-    writeFileSync(path.join(work, 'probe.txt'), `${scriptOf([...leadIn, ...keys])}wait 3000\n`);
-    runDriver(work, ['--script', 'probe.txt', '--audio-log', 'probe.log']);
-    return readAudioLog(path.join(work, 'probe.log')).length;
-  });
-  const most = Math.max(...counts);
-  assert.equal(counts.filter((count) => count === most).length, 1, 'one answer is the right one');
-  return choices[counts.indexOf(most)];
+  const scripts = choices.map((keys) => `${scriptOf([...leadIn, ...keys])}wait 3000\n`);
+  return choices[mostNotes(work, scripts, 'answer')];
 }
 
 // What the headless driver asks to be said for `keys`: the texts in order.
@@ -97,19 +88,16 @@ function recordSpeech() {
 const spoken = async (page) => (await page.evaluate(() => window.speechEvents))
     .filter((event) => event.kind === 'speak');
 
-// A fresh page (its own storage) with the page's errors gathered into `problems`.
-async function openPage(problems, initScript) {
+// A fresh page (its own storage), with the list its errors and warnings are gathered into.
+async function openPage(initScript) {
   const context = await browser.newContext();
   await context.clock.setFixedTime(CLOCK_DATE);
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') problems.push(message.text());
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  const problems = collectProblems(page);
   await page.goto(pageUrl(server));
   await waitForKeyWait(page, 0);
-  return page;
+  return { page, problems };
 }
 
 async function play(page, keys) {
@@ -120,16 +108,12 @@ async function play(page, keys) {
 }
 
 before(async () => {
-  work = mkdtempSync(path.join(tmpdir(), 'toly-web-speech-'));
+  work = workFolder('speech');
   server = await servePage();
   browser = await launchBrowser();
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await new Promise((resolve) => server.close(resolve));
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+after(() => cleanUp({ browser, server, work }));
 
 test('the page says what the headless driver says, in order, in a local English voice',
      { timeout: 180000 }, async () => {
@@ -148,8 +132,7 @@ test('the page says what the headless driver says, in order, in a local English 
   const wanted = driverSays(keys);
   assert.ok(wanted.length > 10, `the driver asked for ${wanted.length} texts`);
 
-  const problems = [];
-  const page = await openPage(problems, recordSpeech);
+  const { page, problems } = await openPage(recordSpeech);
   await page.evaluate(() => window.loadVoices());
   await play(page, keys);
   const events = await page.evaluate(() => window.speechEvents);
@@ -170,8 +153,7 @@ test('the page says what the headless driver says, in order, in a local English 
 
 test('the speech button silences the page, and the page remembers it across a reload',
      { timeout: 180000 }, async () => {
-  const problems = [];
-  const page = await openPage(problems, recordSpeech);
+  const { page, problems } = await openPage(recordSpeech);
   const button = async () => [await page.textContent('#speech'),
     await page.getAttribute('#speech', 'aria-pressed')];
   assert.deepEqual(await button(), ['Speech: on', 'false'], 'on at the first visit');
@@ -205,8 +187,7 @@ test('the speech button silences the page, and the page remembers it across a re
 
 test('a browser without speech synthesis plays the game all the same', { timeout: 120000 },
      async () => {
-  const problems = [];
-  const page = await openPage(problems, () => {
+  const { page, problems } = await openPage(() => {
     delete window.speechSynthesis;
     delete window.SpeechSynthesisUtterance;
   });
