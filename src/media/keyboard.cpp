@@ -39,27 +39,6 @@ std::optional<KeyPress> KeyBuffer::pop() {
 
 namespace {
 
-// The next entry of the buffer, or nothing when none is waiting; a function key's soft-key text
-// comes first, one character per call.
-std::optional<Input> next_input(Machine& machine, std::string& soft_key_character) {
-  Keyboard& keyboard = machine.keyboard;
-  if (!keyboard.soft_key_pending.empty()) {
-    soft_key_character.assign(1, keyboard.soft_key_pending.front());
-    keyboard.soft_key_pending.erase(0, 1);
-    return std::nullopt;
-  }
-  machine.platform->poll();
-  if (keyboard.buffer.empty()) {
-    // Nothing typed: let the platform sleep until the next event or frame instead of spinning.
-    // A key that comes during the sleep is read by the next call, as it would be on a machine
-    // that polls without sleeping: the caller's loop finishes its pass first (the menu then
-    // knows the item under its cursor before an Enter pressed on it is read).
-    machine.platform->wait_for_key();
-    return std::nullopt;
-  }
-  return keyboard.buffer.pop_input();
-}
-
 // The key text of a key press from the buffer.
 std::string key_text(Machine& machine, KeyPress key) {
   if (key.character != 0) return std::string(1, static_cast<char>(key.character));
@@ -77,21 +56,32 @@ std::string key_text(Machine& machine, KeyPress key) {
 
 }  // namespace
 
-std::string read_key(Machine& machine) {
-  std::string soft_key_character;
-  const std::optional<Input> input = next_input(machine, soft_key_character);
-  if (!input) return soft_key_character;
-  // A tap read here is passed over as if nothing had been waiting.
-  if (input->kind == Input::Kind::TAP) return "";
-  return key_text(machine, input->key);
-}
-
 KeyOrTap read_key_or_tap(Machine& machine) {
-  std::string soft_key_character;
-  const std::optional<Input> input = next_input(machine, soft_key_character);
-  if (!input) return KeyOrTap{soft_key_character, std::nullopt};
+  Keyboard& keyboard = machine.keyboard;
+  // A function key's soft-key text comes first, one character per call.
+  if (!keyboard.soft_key_pending.empty()) {
+    std::string key(1, keyboard.soft_key_pending.front());
+    keyboard.soft_key_pending.erase(0, 1);
+    return KeyOrTap{key, std::nullopt};
+  }
+  machine.platform->poll();
+  if (keyboard.buffer.empty()) {
+    // Nothing typed: let the platform sleep until the next event or frame instead of spinning.
+    // A key that comes during the sleep is read by the next call, as it would be on a machine
+    // that polls without sleeping: the caller's loop finishes its pass first (the menu then
+    // knows the item under its cursor before an Enter pressed on it is read).
+    machine.platform->wait_for_key();
+    return {};
+  }
+  const std::optional<Input> input = keyboard.buffer.pop_input();
+  if (!input) return {};
   if (input->kind == Input::Kind::TAP) return KeyOrTap{"", input->tap};
   return KeyOrTap{key_text(machine, input->key), std::nullopt};
+}
+
+std::string read_key(Machine& machine) {
+  // A tap read here is passed over as if nothing had been waiting.
+  return read_key_or_tap(machine).key;
 }
 
 KeyOrTap wait_key_or_tap(Machine& machine) {
