@@ -47,12 +47,15 @@ constexpr CursorWalk WALK = {MENU_ITEMS.front().box_x,        MENU_ITEMS.front()
                              largest(&MenuItem::box_x),       largest(&MenuItem::box_y),
                              smallest_step(&MenuItem::box_y), smallest_step(&MenuItem::box_x)};
 
-constexpr void step_walk(int& x, int& y) {
-  y += WALK.row_step;
-  if (y > WALK.last_y) {
-    y = WALK.first_y;
-    x += WALK.column_step;
-    if (x > WALK.last_x) x = WALK.first_x;
+// One step of the walk, in whole numbers for the checks below and in the program's reals for the
+// cursor itself.
+template <typename Number>
+constexpr void step_walk(Number& x, Number& y) {
+  y += static_cast<Number>(WALK.row_step);
+  if (y > static_cast<Number>(WALK.last_y)) {
+    y = static_cast<Number>(WALK.first_y);
+    x += static_cast<Number>(WALK.column_step);
+    if (x > static_cast<Number>(WALK.last_x)) x = static_cast<Number>(WALK.first_x);
   }
 }
 
@@ -178,14 +181,7 @@ void draw_menu(ProgramState& state) {
 
 void move_box_cursor(ProgramState& state) {
   put_box_cursor(state);
-  // In the program's reals, as the menu keeps its cursor.
-  state.box_y += static_cast<float>(WALK.row_step);
-  if (state.box_y > static_cast<float>(WALK.last_y)) {
-    state.box_y = static_cast<float>(WALK.first_y);
-    state.box_x += static_cast<float>(WALK.column_step);
-    if (state.box_x > static_cast<float>(WALK.last_x))
-      state.box_x = static_cast<float>(WALK.first_x);
-  }
+  step_walk(state.box_x, state.box_y);
   put_box_cursor(state);
 }
 
