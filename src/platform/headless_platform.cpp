@@ -26,26 +26,17 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
                                    HeadlessOptions options)
     : machine_(machine), script_(std::move(script)), options_(std::move(options)) {
   if (!options_.audio_log_path.empty()) {
-    audio_log_file_ = std::make_unique<OutputFile>(options_.audio_log_path);
-    if (audio_log_file_->write_path().empty())
-      throw ScriptError("cannot write " + options_.audio_log_path);
-    audio_log_.open(audio_log_file_->write_path(), std::ios::out | std::ios::trunc);
-    if (!audio_log_) throw ScriptError("cannot write " + options_.audio_log_path);
+    audio_log_ = OutputLog(options_.audio_log_path);
     machine_.player.set_start_listener([this](std::uint64_t tick, const NoteElement& element) {
       const bool tone = element.kind == NoteElement::Kind::TONE;
-      audio_log_ << tick << (tone ? " tone " : " rest ") << (tone ? element.frequency : 0) << ' '
-                 << element.duration << '\n';
+      std::ostream& log = audio_log_.stream();
+      log << tick << (tone ? " tone " : " rest ") << (tone ? element.frequency : 0) << ' '
+          << element.duration << '\n';
       // Seen by the clock once the player is done with this tick.
-      if (!audio_log_) audio_log_failed_ = true;
+      if (!log) audio_log_failed_ = true;
     });
   }
-  if (!options_.speech_log_path.empty()) {
-    speech_log_file_ = std::make_unique<OutputFile>(options_.speech_log_path);
-    if (speech_log_file_->write_path().empty())
-      throw ScriptError("cannot write " + options_.speech_log_path);
-    speech_log_.open(speech_log_file_->write_path(), std::ios::out | std::ios::trunc);
-    if (!speech_log_) throw ScriptError("cannot write " + options_.speech_log_path);
-  }
+  if (!options_.speech_log_path.empty()) speech_log_ = OutputLog(options_.speech_log_path);
   if (!options_.wav_path.empty()) {
     wav_file_ = std::make_unique<OutputFile>(options_.wav_path);
     wav_ = std::make_unique<WavWriter>();
@@ -230,8 +221,8 @@ std::uint32_t HeadlessPlatform::hundredths_since_midnight() {
 void HeadlessPlatform::say(std::string_view text) {
   if (speech_) speak(text);
   if (!speech_log_.is_open()) return;
-  speech_log_ << now_ << ' ' << text << '\n';
-  if (!speech_log_) fail("cannot write " + options_.speech_log_path);
+  speech_log_.stream() << now_ << ' ' << text << '\n';
+  if (!speech_log_.stream()) fail("cannot write " + options_.speech_log_path);
 }
 
 void HeadlessPlatform::execute(const ScriptCommand& command) {
@@ -301,16 +292,8 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
 void HeadlessPlatform::finish() {
   if (finished_) return;
   finished_ = true;
-  bool log_written = true;
-  if (audio_log_.is_open()) {
-    audio_log_.close();
-    log_written = !audio_log_failed_ && !audio_log_.fail() && audio_log_file_->commit();
-  }
-  bool speech_log_written = true;
-  if (speech_log_.is_open()) {
-    speech_log_.close();
-    speech_log_written = !speech_log_.fail() && speech_log_file_->commit();
-  }
+  const bool log_written = audio_log_.close() && !audio_log_failed_;
+  const bool speech_log_written = speech_log_.close();
   bool wav_written = true;
   if (wav_) {
     const std::size_t before = wav_samples_.size();

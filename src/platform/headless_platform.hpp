@@ -88,11 +88,9 @@ class HeadlessPlatform : public Platform {
   std::uint64_t clock_base_tick_ = 0;
   bool clock_frozen_ = false;
   std::uint32_t frozen_value_ = 0;
-  std::unique_ptr<OutputFile> audio_log_file_;
-  std::ofstream audio_log_;
+  OutputLog audio_log_;
   bool audio_log_failed_ = false;
-  std::unique_ptr<OutputFile> speech_log_file_;
-  std::ofstream speech_log_;
+  OutputLog speech_log_;
   // Only with --wav: renders the speaker on the virtual clock (and then clocks the player), and
   // streams the samples to the file as they are made.
   std::unique_ptr<ToneRenderer> wav_renderer_;

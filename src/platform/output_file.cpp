@@ -72,6 +72,19 @@ void OutputFile::discard() {
   temporary_ = false;
 }
 
+OutputLog::OutputLog(const std::string& path) : file_(std::make_unique<OutputFile>(path)) {
+  if (!file_->write_path().empty()) {
+    stream_.open(file_->write_path(), std::ios::out | std::ios::trunc);
+  }
+  if (!stream_.is_open() || !stream_) throw ScriptError("cannot write " + path);
+}
+
+bool OutputLog::close() {
+  if (!stream_.is_open()) return true;
+  stream_.close();
+  return !stream_.fail() && file_->commit();
+}
+
 namespace {
 
 // What makes two names one file.

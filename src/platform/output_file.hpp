@@ -2,6 +2,9 @@
 // script it reads or another of its recordings.
 #pragma once
 
+#include <fstream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,24 @@ class OutputFile {
   std::string path_;
   std::string write_path_;
   bool temporary_ = false;
+};
+
+// A text recording of a run (the audio log, the speech log), written through an OutputFile, so
+// that it appears only once it is complete.
+class OutputLog {
+ public:
+  OutputLog() = default;
+  // Throws ScriptError when `path` cannot be written.
+  explicit OutputLog(const std::string& path);
+
+  bool is_open() const { return stream_.is_open(); }
+  std::ostream& stream() { return stream_; }
+  // Closes the file and puts it in place; false when any of it could not be written.
+  bool close();
+
+ private:
+  std::unique_ptr<OutputFile> file_;
+  std::ofstream stream_;
 };
 
 // A file a run reads or writes, with what it is for a message ("--wav", "script line 3").
