@@ -618,16 +618,21 @@ function findRightBox() {
 }
 
 // Taps the middle of screen pixel (x, y) on the picture and waits until the game waits for the
-// next key; resolves to the time from the touch to the picture it brought on the canvas.
+// next key; resolves to the time from the touch to the picture it brought on the canvas. The two
+// clocks read whole milliseconds here, so a quick answer can read 0: that the tap brought a new
+// picture is told by the count of pictures shown.
 async function tapPicture(page, x, y, timeout = 10000) {
   const before = await keyWaits(page);
+  const framesBefore = await page.evaluate(() => window.tolyPage.test.frames);
   const box = await page.locator('#screen').boundingBox();
   await page.touchscreen.tap(box.x + (x + 0.5) * box.width / 320,
                              box.y + (y + 0.5) * box.height / 200);
   await waitForKeyWait(page, before, timeout);
-  const toShown = await page.evaluate(() =>
-    window.tolyPage.test.lastShownAt - window.tolyPage.test.pictureTouchedAt);
-  assert.ok(toShown > 0, `a new picture after the tap at ${x}, ${y}`);
+  const { frames, toShown } = await page.evaluate(() => ({
+    frames: window.tolyPage.test.frames,
+    toShown: window.tolyPage.test.lastShownAt - window.tolyPage.test.pictureTouchedAt,
+  }));
+  assert.ok(frames > framesBefore, `a new picture after the tap at ${x}, ${y}`);
   return toShown;
 }
 
