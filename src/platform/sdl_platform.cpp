@@ -468,8 +468,7 @@ namespace {
 // Nearest pixel centres in 16.16 fixed point, the way SDL's own scaled copy picks them, so the
 // window shows the same pixels as with it.
 std::uint32_t scale_step(int from, int to) {
-  return static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(from)} << 16) /
-                                    std::uint32_t(to));
+  return static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(from)} << 16) / std::uint32_t(to));
 }
 
 std::uint32_t nearest(int at, std::uint32_t step) {

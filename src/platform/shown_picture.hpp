@@ -77,8 +77,8 @@ std::array<std::uint32_t, 16> packed_standard_colours(bool bright, Pack pack) {
 // The drawing below puts colours[n] for colour number n: packed colours for a picture of 32-bit
 // pixels, the numbers themselves for a picture of colour numbers.
 template <typename Pixel>
-void draw_page(const GraphicsPage& page, const std::array<Pixel, 16>& colours,
-               std::uint8_t* pixels, int pitch) {
+void draw_page(const GraphicsPage& page, const std::array<Pixel, 16>& colours, std::uint8_t* pixels,
+               int pitch) {
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     Pixel* line = pixel_row<Pixel>(pixels, pitch, y);
     const std::uint8_t* source = &page[static_cast<std::size_t>(y * SCREEN_WIDTH)];

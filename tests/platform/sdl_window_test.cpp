@@ -188,8 +188,8 @@ TEST(SdlScale, ColourNumbersScaleToThePixelsOfTheirColours) {
     std::vector<std::uint32_t> out(out_size, 0xDEADu);
     scale_colour_numbers(numbers.data(), stride, c.width, c.height, colours, out.data(), out_stride,
                          c.out_width, c.out_height, columns);
-    EXPECT_TRUE(out == expected) << c.width << " x " << c.height << " to " << c.out_width
-                                 << " x " << c.out_height;
+    EXPECT_TRUE(out == expected) << c.width << " x " << c.height << " to " << c.out_width << " x "
+                                 << c.out_height;
   }
 }
 
