@@ -136,7 +136,11 @@ class SdlPlatform : public Platform {
 
   void say(std::string_view text) override {
     if (!voice_ || !voice_->say(text)) return;
-    audio_.wake();  // a resting speaker opens again for the word
+    // A word is asked for once its screen is complete: show the screen before a resting speaker
+    // opens again for the word, which can take the sound server many milliseconds, so that the
+    // picture answers a key as fast as when nothing is said. The word itself is still being made.
+    if (needs_present()) present();
+    audio_.wake();
   }
 
   void poll() override {
