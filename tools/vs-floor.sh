@@ -4,12 +4,16 @@
 # in the event wait, repainted on a key). Under Xvfb, with SDL's dummy audio for both, it starts
 # them in turn, the floor then the game, and measures each start with tools/floor/probe.cpp: exec
 # to the window mapped, RSS and PSS a second later, CPU and wake-ups of all threads standing
-# still (the game on its first intro screen), a key press (XTest) to the first changed pixel,
-# and the page faults the program took on its way to the window. Prints every run, then the
-# medians, ranges and ratios, and the machine's load while it ran.
-# Usage: tools/vs-floor.sh [path/to/toly] [--runs N] [--seconds S] [--display :N]
+# still, a key press (XTest) to the first changed pixel, and the page faults the program took on
+# its way to the window. The game starts at its menu (--quick), which speaks at once: its memory
+# is read after its first word, with the voice loaded, it stands still at the menu once the word
+# is over and the speaker has closed in the silence after it (--settle seconds after the window),
+# and the key is Space, which steps the menu's box cursor to the next item. Prints every run,
+# then the medians, ranges and ratios, and the machine's load while it ran.
+# Usage: tools/vs-floor.sh [path/to/toly] [--runs N] [--seconds S] [--settle S] [--display :N]
 #   --runs N       measured starts of each (default 7), after one start of each not counted
 #   --seconds S    how long each stands still for the CPU and wake-ups (default 10)
+#   --settle S     seconds after the window before standing still is measured (default 5)
 #   --display :N   the Xvfb display to use (default TOLY_DISPLAY, else :94)
 # Any further arguments after -- go to the game (e.g. -- --mute).
 set -euo pipefail
@@ -17,12 +21,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="$root/build/release/toly"
 runs=7
 seconds=10
+settle=5
 display="${TOLY_DISPLAY:-:94}"
-game_arguments=(--window)
+game_arguments=(--window --quick)
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
+    --settle) settle="$2"; shift 2 ;;
     --display) display="$2"; shift 2 ;;
     --) shift; game_arguments+=("$@"); break ;;
     *) binary="$1"; shift ;;
@@ -53,7 +59,11 @@ export SDL_AUDIODRIVER=dummy
 measure() {  # name, command...
   local name="$1"
   shift
-  "$tools/probe" "$seconds" "$@" 2>>"$work/$name.stderr"
+  if ! "$tools/probe" --key space "$settle" "$seconds" "$@" 2>>"$work/$name.stderr"; then
+    echo "the $name's start could not be measured:" >&2
+    cat "$work/$name.stderr" >&2
+    return 1
+  fi
 }
 
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"

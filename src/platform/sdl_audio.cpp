@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -36,15 +37,13 @@ constexpr int LONGEST_FADE_WAIT_MS = 200;
 
 struct SdlAudio::Impl {
   Impl(TonePlayer& tone_player, AudioOptions audio_options)
-      : player(tone_player),
-        options(std::move(audio_options)),
-        renderer(this->options.volume, this->options.mute) {}
+      : player(tone_player), options(std::move(audio_options)) {}
 
   static void fill(void* user, Uint8* stream, int bytes) {
     auto& self = *static_cast<Impl*>(user);
     auto* samples = reinterpret_cast<std::int16_t*>(stream);
     const auto frames = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
-    self.renderer.render(self.player, samples, frames);
+    self.renderer->render(self.player, samples, frames);
     if (self.options.speech) self.options.speech->mix(samples, frames);
     self.fade_for_closing(samples, frames);
     if (self.options.tap) self.options.tap(samples, frames);
@@ -90,6 +89,9 @@ struct SdlAudio::Impl {
   bool start_device() {
     // Audio has its own subsystem, so a machine without sound still gets its window.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // Made with the first sound, not with the window: its smoothed step takes a couple of
+    // milliseconds to compute, which the first frame has no need to wait for.
+    if (!renderer) renderer.emplace(options.volume, options.mute);
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(SAMPLE_RATE);
     wanted.format = AUDIO_S16SYS;
@@ -145,7 +147,8 @@ struct SdlAudio::Impl {
 
   TonePlayer& player;
   AudioOptions options;
-  ToneRenderer renderer;  // only touched by the audio thread while the device runs
+  // Only touched by the audio thread while the device runs; none before the first sound.
+  std::optional<ToneRenderer> renderer;
   std::atomic<Uint32> quiet_event{0};
   enum ClosingStage : int { NOT_CLOSING, FADE_ASKED, FADED, SILENT_AFTER_FADE };
   std::atomic<int> closing{NOT_CLOSING};

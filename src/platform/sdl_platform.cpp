@@ -106,8 +106,8 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "toly: cannot draw into the window: %s\n", SDL_GetError());
       return false;
     }
-    picture_ = std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{TEXT_PICTURE_WIDTH} *
-                                                               SHOWN_PICTURE_HEIGHT);
+    picture_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t{TEXT_PICTURE_WIDTH} *
+                                                              SHOWN_PICTURE_HEIGHT);
     if (full_screen_) enter_full_screen_look();
     SDL_StartTextInput();
     present();
@@ -136,7 +136,11 @@ class SdlPlatform : public Platform {
 
   void say(std::string_view text) override {
     if (!voice_ || !voice_->say(text)) return;
-    audio_.wake();  // a resting speaker opens again for the word
+    // A word is asked for once its screen is complete: show the screen before a resting speaker
+    // opens again for the word, which can take the sound server many milliseconds, so that the
+    // picture answers a key as fast as when nothing is said. The word itself is still being made.
+    if (needs_present()) present();
+    audio_.wake();
   }
 
   void poll() override {
@@ -343,26 +347,24 @@ class SdlPlatform : public Platform {
 
   void present() {
     const Screen& screen = machine_.screen;
-    const bool text = screen.mode == ScreenMode::TEXT_80X25;
-    const int source_width = text ? TEXT_PICTURE_WIDTH : SCREEN_WIDTH;
     const bool cursor = cursor_phase();
     const bool changed = shown_.changed(screen);
     // An expose alone needs no new picture, only the old one again.
     if (shown_.needs_drawing(screen, cursor)) {
-      draw_shown_picture(screen, machine_.keyboard, cursor, bright_,
-                         reinterpret_cast<std::uint8_t*>(picture_.get()),
-                         TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), argb);
+      picture_width_ = shown_picture_width(screen);
+      draw_shown_colour_numbers(screen, machine_.keyboard, cursor, picture_.get(), picture_width_);
+      picture_colours_ = shown_colours(screen, bright_, argb);
     }
     // Taken anew each time: a change of the window's size replaces it.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface) show_picture(surface, source_width);
+    if (surface) show_picture(surface);
     shown_.record(screen, cursor);
     force_present_ = false;
     last_present_ = SDL_GetTicks();
     if (changed) trace("frame");
   }
 
-  void show_picture(SDL_Surface* surface, int source_width) {
+  void show_picture(SDL_Surface* surface) {
     const SDL_Rect target = letterbox(surface->w, surface->h);
     // Only the bars beside or above the picture need the black; a picture that fills the window
     // covers every pixel itself.
@@ -374,25 +376,33 @@ class SdlPlatform : public Platform {
       if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-        scale_picture(
-            picture_.get(), TEXT_PICTURE_WIDTH, source_width, SHOWN_PICTURE_HEIGHT,
+        scale_colour_numbers(
+            picture_.get(), picture_width_, picture_width_, SHOWN_PICTURE_HEIGHT, picture_colours_,
             reinterpret_cast<std::uint32_t*>(pixels + target.y * surface->pitch) + target.x,
-            surface->pitch / 4, target.w, target.h);
+            surface->pitch / 4, target.w, target.h, columns_);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
       } else {
-        // Any other window format (a 16-bit display) goes through SDL's own conversion.
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            picture_.get(), source_width, SHOWN_PICTURE_HEIGHT, 32,
-            TEXT_PICTURE_WIDTH * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
-        if (source) {
-          SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-          SDL_Rect place = target;
-          SDL_BlitScaled(source, nullptr, surface, &place);
-          SDL_FreeSurface(source);
-        }
+        blit_through_32_bits(surface, target);
       }
     }
     SDL_UpdateWindowSurface(window_);
+  }
+
+  // Any other window format (a 16-bit display) goes through SDL's own conversion, from the
+  // picture's colours in a surface made for that alone.
+  void blit_through_32_bits(SDL_Surface* surface, SDL_Rect target) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, picture_width_, SHOWN_PICTURE_HEIGHT,
+                                                         32, SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return;
+    for (int y = 0; y < SHOWN_PICTURE_HEIGHT; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(source->pixels) +
+                                                   y * source->pitch);
+      const std::uint8_t* numbers = picture_.get() + y * picture_width_;
+      for (int x = 0; x < picture_width_; ++x) row[x] = picture_colours_[numbers[x] & 15u];
+    }
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(source, nullptr, surface, &target);
+    SDL_FreeSurface(source);
   }
 
   // For measuring the start: the wall-clock instant of the first frame, to set against the
@@ -428,10 +438,14 @@ class SdlPlatform : public Platform {
   bool open_audio_at_start_;
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
-  // What the screen shows, one 32-bit pixel each, at the text screen's width; a graphics page
-  // takes its left part. Made once the window is up, and never cleared: every present that
-  // shows it has drawn the whole part it shows.
-  std::unique_ptr<std::uint32_t[]> picture_;
+  // What the screen shows, as colour numbers, a byte each, in rows as wide as the picture (room
+  // for the text screen's 640 x 200; a graphics page uses its first 64,000 bytes), and the 16
+  // colours in the window's format that they stood for when drawn. Made once the window is up,
+  // and never cleared: every present that shows it has drawn the whole part it shows.
+  std::unique_ptr<std::uint8_t[]> picture_;
+  int picture_width_ = SCREEN_WIDTH;
+  std::array<std::uint32_t, 16> picture_colours_{};
+  ScaleColumns columns_;
   ShownScreen shown_;
   bool force_present_ = true;
   Uint32 last_present_ = 0;
@@ -453,34 +467,68 @@ SDL_Rect letterbox(int width, int height) {
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
-void scale_picture(const std::uint32_t* picture, int picture_stride, int width, int height,
-                   std::uint32_t* out, int out_stride, int out_width, int out_height) {
-  if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return;
-  // Nearest pixel centres in 16.16 fixed point, the way SDL's own scaled copy picks them, so the
-  // window shows the same pixels as with it.
-  const auto step_x = static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(width)} << 16) /
-                                                 std::uint32_t(out_width));
-  const auto step_y = static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(height)} << 16) /
-                                                 std::uint32_t(out_height));
-  std::vector<std::uint32_t> columns(static_cast<std::size_t>(out_width));
-  for (int x = 0; x < out_width; ++x) {
-    columns[static_cast<std::size_t>(x)] =
-        static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(x)} * step_x + step_x / 2) >> 16);
-  }
+namespace {
+
+// Nearest pixel centres in 16.16 fixed point, the way SDL's own scaled copy picks them, so the
+// window shows the same pixels as with it.
+std::uint32_t scale_step(int from, int to) {
+  return static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(from)} << 16) / std::uint32_t(to));
+}
+
+std::uint32_t nearest(int at, std::uint32_t step) {
+  return static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(at)} * step + step / 2) >> 16);
+}
+
+// `colour` gives the output pixel of a source pixel.
+template <typename Source, typename Colour>
+void scale_rows(const Source* picture, std::ptrdiff_t picture_stride, int height,
+                const std::vector<std::uint32_t>& columns, std::uint32_t* out, int out_stride,
+                int out_width, int out_height, Colour colour) {
+  const std::uint32_t step_y = scale_step(height, out_height);
+  const std::uint32_t* column = columns.data();
   int previous = -1;
   for (int y = 0; y < out_height; ++y) {
-    const auto source_y =
-        static_cast<int>((std::uint64_t{std::uint32_t(y)} * step_y + step_y / 2) >> 16);
+    const auto source_y = static_cast<int>(nearest(y, step_y));
     std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * out_stride;
     if (source_y == previous) {
       // Most rows repeat the one above: one copy instead of picking every pixel again.
       std::memcpy(row, row - out_stride, static_cast<std::size_t>(out_width) * sizeof(*row));
       continue;
     }
-    const std::uint32_t* source = picture + static_cast<std::ptrdiff_t>(source_y) * picture_stride;
-    for (int x = 0; x < out_width; ++x) row[x] = source[columns[static_cast<std::size_t>(x)]];
+    const Source* source = picture + source_y * picture_stride;
+    for (int x = 0; x < out_width; ++x) row[x] = colour(source[column[x]]);
     previous = source_y;
   }
+}
+
+}  // namespace
+
+const std::vector<std::uint32_t>& ScaleColumns::of(int width, int out_width) {
+  if (width != width_ || out_width != out_width_) {
+    const std::uint32_t step = scale_step(width, out_width);
+    columns_.resize(static_cast<std::size_t>(out_width));
+    for (int x = 0; x < out_width; ++x) columns_[static_cast<std::size_t>(x)] = nearest(x, step);
+    width_ = width;
+    out_width_ = out_width;
+  }
+  return columns_;
+}
+
+void scale_picture(const std::uint32_t* picture, int picture_stride, int width, int height,
+                   std::uint32_t* out, int out_stride, int out_width, int out_height) {
+  if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return;
+  ScaleColumns columns;
+  scale_rows(picture, picture_stride, height, columns.of(width, out_width), out, out_stride,
+             out_width, out_height, [](std::uint32_t pixel) { return pixel; });
+}
+
+void scale_colour_numbers(const std::uint8_t* picture, int picture_stride, int width, int height,
+                          const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
+                          int out_stride, int out_width, int out_height, ScaleColumns& columns) {
+  if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return;
+  scale_rows(picture, picture_stride, height, columns.of(width, out_width), out, out_stride,
+             out_width, out_height,
+             [&colours](std::uint8_t number) { return colours[number & 15u]; });
 }
 
 std::optional<Tap> tap_on_picture(const SDL_Rect& picture, double x, double y) {

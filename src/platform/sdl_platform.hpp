@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +27,24 @@ SDL_Rect letterbox(int width, int height);
 // picks them.
 void scale_picture(const std::uint32_t* picture, int picture_stride, int width, int height,
                    std::uint32_t* out, int out_stride, int out_width, int out_height);
+
+// The source column of each output column, for a picture `width` pixels wide shown `out_width`
+// wide; made again only when one of the two changes.
+class ScaleColumns {
+ public:
+  const std::vector<std::uint32_t>& of(int width, int out_width);
+
+ private:
+  int width_ = 0;
+  int out_width_ = 0;
+  std::vector<std::uint32_t> columns_;
+};
+
+// The same scaling of a picture of colour numbers (one byte a pixel, rows `picture_stride` bytes
+// apart), each output pixel the packed colour of its number among `colours`.
+void scale_colour_numbers(const std::uint8_t* picture, int picture_stride, int width, int height,
+                          const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
+                          int out_stride, int out_width, int out_height, ScaleColumns& columns);
 
 // The screen pixel under the point (x, y) of the output, where the picture is shown at
 // `picture`: in the graphics screen's 320 x 200 pixels in the text mode too, whose 640 columns

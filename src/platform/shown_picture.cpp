@@ -32,9 +32,9 @@ std::vector<std::uint8_t> page_rgb(const GraphicsPage& page,
 std::vector<std::uint8_t> text_rgb(const TextPage& text, bool bright) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(TEXT_PICTURE_WIDTH) *
                                     SHOWN_PICTURE_HEIGHT);
-  shown_picture_detail::draw_text_screen(text, bright,
-                                         reinterpret_cast<std::uint8_t*>(pixels.data()),
-                                         TEXT_PICTURE_WIDTH * 4, packed_rgb);
+  shown_picture_detail::draw_text_screen(
+      text, shown_picture_detail::packed_standard_colours(bright, packed_rgb),
+      reinterpret_cast<std::uint8_t*>(pixels.data()), TEXT_PICTURE_WIDTH * 4);
   return unpacked_rgb(pixels);
 }
 

@@ -1,9 +1,10 @@
 // The picture a display shows of the screen, for the window, the browser and the headless
 // driver's pictures alike: the visible graphics page through the palette, with the typing cursor
-// over it, or the 80 x 25 text screen in the font. Pixels are 32 bits; each display packs a
-// colour in its own channel order. Also what a display keeps to know when to draw again. With
-// bright letters the dark colours are shown through their light partners; the pages and their
-// colour numbers stay as the game drew them.
+// over it, or the 80 x 25 text screen in the font. Pixels are 32 bits, each display packing a
+// colour in its own channel order, or colour numbers, a byte each, with the 16 colours they stand
+// for beside them. Also what a display keeps to know when to draw again. With bright letters the
+// dark colours are shown through their light partners; the pages and their colour numbers stay
+// as the game drew them.
 #pragma once
 
 #include <algorithm>
@@ -48,8 +49,9 @@ inline Rgb shown_colour(Rgb colour, bool bright) {
 
 namespace shown_picture_detail {
 
-inline std::uint32_t* pixel_row(std::uint8_t* pixels, int pitch, int y) {
-  return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+template <typename Pixel>
+Pixel* pixel_row(std::uint8_t* pixels, int pitch, int y) {
+  return reinterpret_cast<Pixel*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
 }
 
 template <typename Pack>
@@ -62,42 +64,53 @@ std::array<std::uint32_t, 16> packed_palette(const std::array<std::uint8_t, 16>&
   return colours;
 }
 
-inline void draw_page(const GraphicsPage& page, const std::array<std::uint32_t, 16>& colours,
-                      std::uint8_t* pixels, int pitch) {
+// The text screen's colours are the standard ones whatever the palette holds.
+template <typename Pack>
+std::array<std::uint32_t, 16> packed_standard_colours(bool bright, Pack pack) {
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t n = 0; n < colours.size(); ++n) {
+    colours[n] = pack(shown_colour(standard_colour(static_cast<int>(n)), bright));
+  }
+  return colours;
+}
+
+// The drawing below puts colours[n] for colour number n: packed colours for a picture of 32-bit
+// pixels, the numbers themselves for a picture of colour numbers.
+template <typename Pixel>
+void draw_page(const GraphicsPage& page, const std::array<Pixel, 16>& colours, std::uint8_t* pixels,
+               int pitch) {
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    std::uint32_t* line = pixel_row(pixels, pitch, y);
+    Pixel* line = pixel_row<Pixel>(pixels, pitch, y);
     const std::uint8_t* source = &page[static_cast<std::size_t>(y * SCREEN_WIDTH)];
-    for (int x = 0; x < SCREEN_WIDTH; ++x) line[x] = colours[source[x] & 15];
+    for (int x = 0; x < SCREEN_WIDTH; ++x) line[x] = colours[source[x] & 15u];
   }
 }
 
-template <typename Pack>
-void draw_graphics_page(const Screen& screen, const Keyboard& keyboard, bool cursor, bool bright,
-                        std::uint8_t* pixels, int pitch, Pack pack) {
-  const std::array<std::uint32_t, 16> colours = packed_palette(screen.palette, bright, pack);
+template <typename Pixel>
+void draw_graphics_page(const Screen& screen, const Keyboard& keyboard, bool cursor,
+                        const std::array<Pixel, 16>& colours, std::uint8_t* pixels, int pitch) {
   draw_page(screen.shown(), colours, pixels, pitch);
   // The typing cursor: an underscore over the picture only, never in the page.
   const TextCursor cell = keyboard.line_cursor;
   if (cursor && cell.row >= 1 && cell.row <= TEXT_ROWS && cell.column >= 1 &&
       cell.column <= GRAPHICS_TEXT_COLUMNS) {
-    const std::uint32_t colour = colours[static_cast<std::size_t>(screen.text_colour & 15)];
-    std::uint32_t* line = pixel_row(pixels, pitch, (cell.row - 1) * 8 + 7);
+    const Pixel colour = colours[static_cast<std::size_t>(screen.text_colour & 15)];
+    Pixel* line = pixel_row<Pixel>(pixels, pitch, (cell.row - 1) * 8 + 7);
     std::fill_n(line + (cell.column - 1) * 8, 8, colour);
   }
 }
 
-template <typename Pack>
-void draw_text_screen(const TextPage& text, bool bright, std::uint8_t* pixels, int pitch,
-                      Pack pack) {
+template <typename Pixel>
+void draw_text_screen(const TextPage& text, const std::array<Pixel, 16>& colours,
+                      std::uint8_t* pixels, int pitch) {
   for (int row = 0; row < TEXT_ROWS; ++row) {
     for (int column = 0; column < TEXT_COLUMNS; ++column) {
       const TextCell cell = text[static_cast<std::size_t>(row * TEXT_COLUMNS + column)];
-      const std::uint32_t ink = pack(shown_colour(standard_colour(cell.attribute & 15), bright));
-      const std::uint32_t paper =
-          pack(shown_colour(standard_colour((cell.attribute >> 4) & 7), bright));
+      const Pixel ink = colours[static_cast<std::size_t>(cell.attribute & 15)];
+      const Pixel paper = colours[static_cast<std::size_t>((cell.attribute >> 4) & 7)];
       const auto& glyph = CP437_FONT[cell.character];
       for (int y = 0; y < 8; ++y) {
-        std::uint32_t* line = pixel_row(pixels, pitch, row * 8 + y) + column * 8;
+        Pixel* line = pixel_row<Pixel>(pixels, pitch, row * 8 + y) + column * 8;
         const unsigned bits = glyph[static_cast<std::size_t>(y)];
         for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80u >> x)) ? ink : paper;
       }
@@ -105,7 +118,31 @@ void draw_text_screen(const TextPage& text, bool bright, std::uint8_t* pixels, i
   }
 }
 
+template <typename Pixel>
+void draw_shown(const Screen& screen, const Keyboard& keyboard, bool cursor,
+                const std::array<Pixel, 16>& colours, std::uint8_t* pixels, int pitch) {
+  if (screen.mode == ScreenMode::TEXT_80X25) {
+    draw_text_screen(screen.text, colours, pixels, pitch);
+  } else {
+    draw_graphics_page(screen, keyboard, cursor, colours, pixels, pitch);
+  }
+}
+
+inline constexpr std::array<std::uint8_t, 16> COLOUR_NUMBERS = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                                8, 9, 10, 11, 12, 13, 14, 15};
+
 }  // namespace shown_picture_detail
+
+// The 16 colours, packed, that the colour numbers of the shown picture stand for: the graphics
+// page's through its palette, the text screen's standard ones, both as the bright letters show
+// them.
+template <typename Pack>
+std::array<std::uint32_t, 16> shown_colours(const Screen& screen, bool bright, Pack pack) {
+  if (screen.mode == ScreenMode::TEXT_80X25) {
+    return shown_picture_detail::packed_standard_colours(bright, pack);
+  }
+  return shown_picture_detail::packed_palette(screen.palette, bright, pack);
+}
 
 // Draws what the screen shows into shown_picture_width x SHOWN_PICTURE_HEIGHT pixels whose rows
 // lie `pitch` bytes apart; `cursor` shows the typing cursor of a line input in its on phase,
@@ -113,11 +150,17 @@ void draw_text_screen(const TextPage& text, bool bright, std::uint8_t* pixels, i
 template <typename Pack>
 void draw_shown_picture(const Screen& screen, const Keyboard& keyboard, bool cursor, bool bright,
                         std::uint8_t* pixels, int pitch, Pack pack) {
-  if (screen.mode == ScreenMode::TEXT_80X25) {
-    shown_picture_detail::draw_text_screen(screen.text, bright, pixels, pitch, pack);
-  } else {
-    shown_picture_detail::draw_graphics_page(screen, keyboard, cursor, bright, pixels, pitch, pack);
-  }
+  shown_picture_detail::draw_shown(screen, keyboard, cursor, shown_colours(screen, bright, pack),
+                                   pixels, pitch);
+}
+
+// The same picture as colour numbers, one byte a pixel, rows `pitch` bytes apart: pixel by pixel
+// the number whose colour of shown_colours draw_shown_picture puts there. A quarter of the
+// memory, for a display that turns numbers into colours as it copies them out.
+inline void draw_shown_colour_numbers(const Screen& screen, const Keyboard& keyboard, bool cursor,
+                                      std::uint8_t* numbers, int pitch) {
+  shown_picture_detail::draw_shown(screen, keyboard, cursor, shown_picture_detail::COLOUR_NUMBERS,
+                                   numbers, pitch);
 }
 
 // The same pictures as RGB bytes, 3 a pixel, rows top to bottom, for picture files: a graphics

@@ -3,12 +3,19 @@
 #include <dlfcn.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <span>
 
 #include "platform/speech_mixer.hpp"
 
 namespace toly {
+
+// The bytes of silent_pcaudio.cpp's library, built with the game.
+extern const std::span<const unsigned char> SILENT_PCAUDIO_LIBRARY;
 
 // The library's entry points, found by name: the game links nothing of it, so that it starts as
 // fast with the voice as without, and runs where the library is missing.
@@ -47,6 +54,32 @@ int take_samples(short* samples, int count, espeak_EVENT* events) {
   return (*synthesis.sink)(samples, static_cast<std::size_t>(count)) ? 0 : 1;
 }
 
+// Loads espeak-ng's audio output without a device, under the real one's name, so that espeak-ng,
+// loaded next, is given it. Done from memory: there is no file to install or to find. Where it
+// cannot be (no memfd, or one that may not hold code), espeak-ng loads the real one and speaks
+// the same, only heavier.
+void load_silent_audio_output() {
+  if (dlopen("libpcaudio.so.0", RTLD_NOLOAD | RTLD_LAZY) != nullptr) return;  // one is loaded
+  // Kernels that keep memfds from holding code unless asked (6.3 on) want MFD_EXEC; older ones
+  // refuse the flag.
+  constexpr unsigned int EXECUTABLE = 0x0010U;  // MFD_EXEC
+  int fd = memfd_create("libpcaudio.so.0", MFD_CLOEXEC | EXECUTABLE);
+  if (fd < 0 && errno == EINVAL) fd = memfd_create("libpcaudio.so.0", MFD_CLOEXEC);
+  if (fd < 0) return;
+  std::span<const unsigned char> rest = SILENT_PCAUDIO_LIBRARY;
+  while (!rest.empty()) {
+    const ssize_t written = write(fd, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    rest = rest.subspan(static_cast<std::size_t>(written));
+  }
+  if (rest.empty()) {
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept for the whole run, as espeak-ng is
+  }
+  close(fd);
+}
+
 template <typename Function>
 bool find(void* handle, const char* name, Function& function) {
   function = reinterpret_cast<Function>(dlsym(handle, name));
@@ -59,6 +92,7 @@ std::unique_ptr<SpeechSynthesizer> SpeechSynthesizer::load(std::string& error,
                                                            const char* data_path) {
   // Never closed: the library cannot be shut down cleanly (its own end waits for ever on a
   // thread it has already stopped), and it is wanted to the end of the run.
+  load_silent_audio_output();
   void* handle = dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();

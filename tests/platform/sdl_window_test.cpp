@@ -152,6 +152,47 @@ TEST(SdlScale, TheScaledPictureIsSdlsNearestPixelCopy) {
   }
 }
 
+// The window's picture of colour numbers scales to exactly the pixels its colours scale to, with
+// one column table kept from size to size, as the window keeps it, and rows wider than the picture.
+TEST(SdlScale, ColourNumbersScaleToThePixelsOfTheirColours) {
+  struct Case {
+    int width, height, out_width, out_height;
+  };
+  const Case cases[] = {{640, 200, 960, 720},  {320, 200, 960, 720},   {320, 200, 1440, 1080},
+                        {320, 200, 1440, 900}, {640, 200, 1440, 1080}, {320, 200, 853, 640},
+                        {640, 200, 100, 75},   {320, 200, 1, 1},       {640, 200, 3413, 2560},
+                        {640, 200, 960, 720}};
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t n = 0; n < colours.size(); ++n) {
+    colours[n] = 0xFF000000u | static_cast<std::uint32_t>(n * 0x10F0Fu + 0x030201u);
+  }
+  ScaleColumns columns;
+  std::uint32_t seed = 99;
+  for (const Case& c : cases) {
+    const int stride = c.width + 5;
+    std::vector<std::uint8_t> numbers(static_cast<std::size_t>(stride) * c.height, 0xEE);
+    std::vector<std::uint32_t> picture(numbers.size(), 0xFFFFFFFFu);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const auto at = static_cast<std::size_t>(y * stride + x);
+        numbers[at] = static_cast<std::uint8_t>((seed >> 16) & 15);
+        picture[at] = colours[numbers[at]];
+      }
+    }
+    const int out_stride = c.out_width + 3;
+    const std::size_t out_size = static_cast<std::size_t>(out_stride) * c.out_height;
+    std::vector<std::uint32_t> expected(out_size, 0xDEADu);
+    scale_picture(picture.data(), stride, c.width, c.height, expected.data(), out_stride,
+                  c.out_width, c.out_height);
+    std::vector<std::uint32_t> out(out_size, 0xDEADu);
+    scale_colour_numbers(numbers.data(), stride, c.width, c.height, colours, out.data(), out_stride,
+                         c.out_width, c.out_height, columns);
+    EXPECT_TRUE(out == expected) << c.width << " x " << c.height << " to " << c.out_width << " x "
+                                 << c.out_height;
+  }
+}
+
 TEST(SdlTaps, APointOnThePictureGivesTheScreenPixelUnderItAndTheBandsNone) {
   struct Case {
     SDL_Rect picture;

@@ -1,9 +1,11 @@
 // One measured start of a windowed program under an X server, the same for the game and the
 // floor: starts the command, takes the instant its window is mapped (the server's MapNotify,
 // looked for every millisecond), its memory a second later, its CPU time and wake-ups while it
-// stands still, and the time from a key press sent through XTest to the first changed pixel of
-// its window (grabbed through shared memory every millisecond). Ends it with SIGTERM.
-// Usage: probe IDLE_SECONDS COMMAND [ARGUMENT...]
+// stands still (from SETTLE_SECONDS after the window on), and the time from a key press sent
+// through XTest to the first changed pixel of its window (grabbed through shared memory every
+// millisecond). Ends it with SIGTERM.
+// Usage: probe [--key KEYSYM] SETTLE_SECONDS IDLE_SECONDS COMMAND [ARGUMENT...]
+// (the key sent: an X keysym name, Return unless told)
 // Prints one line: map_ms rss_kib pss_kib cpu_percent wakeups_per_second key_ms width height
 // and the minor page faults of the program when its window was mapped.
 #include <X11/Xatom.h>
@@ -11,7 +13,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,16 +96,16 @@ long faults_of(pid_t pid) {
   return faults;
 }
 
-// CPU nanoseconds and context switches (voluntary and not) summed over the threads alive now.
-std::pair<long long, long long> activity_of(pid_t pid) {
-  long long cpu = 0;
-  long long switches = 0;
+// CPU nanoseconds and context switches (voluntary and not) of each thread alive now.
+std::map<std::string, std::pair<long long, long long>> activity_of(pid_t pid) {
+  std::map<std::string, std::pair<long long, long long>> threads;
   std::error_code error;
   for (const auto& task :
        std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    long long cpu = 0;
+    long long switches = 0;
     std::ifstream schedstat(task.path() / "schedstat");
-    long long nanoseconds = 0;
-    if (schedstat >> nanoseconds) cpu += nanoseconds;
+    schedstat >> cpu;
     std::ifstream status(task.path() / "status");
     std::string line;
     while (std::getline(status, line)) {
@@ -115,6 +117,24 @@ std::pair<long long, long long> activity_of(pid_t pid) {
         switches += count;
       }
     }
+    threads[task.path().filename().string()] = {cpu, switches};
+  }
+  return threads;
+}
+
+// What the threads alive at `after` did since `before` (a thread born in between counts whole;
+// one that ended in between is not seen, so the program should stand still before this is read).
+std::pair<long long, long long> activity_between(
+    const std::map<std::string, std::pair<long long, long long>>& before,
+    const std::map<std::string, std::pair<long long, long long>>& after) {
+  long long cpu = 0;
+  long long switches = 0;
+  for (const auto& [thread, counts] : after) {
+    const auto earlier = before.find(thread);
+    const std::pair<long long, long long> start =
+        earlier == before.end() ? std::pair<long long, long long>{0, 0} : earlier->second;
+    cpu += counts.first - start.first;
+    switches += counts.second - start.second;
   }
   return {cpu, switches};
 }
@@ -122,11 +142,21 @@ std::pair<long long, long long> activity_of(pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: probe IDLE_SECONDS COMMAND [ARGUMENT...]\n");
+  const char* key_name = "Return";
+  if (argc > 2 && std::strcmp(argv[1], "--key") == 0) {
+    key_name = argv[2];
+    argc -= 2;
+    argv += 2;
+  }
+  if (argc < 4) {
+    std::fprintf(stderr,
+                 "usage: probe [--key KEYSYM] SETTLE_SECONDS IDLE_SECONDS COMMAND [ARGUMENT...]\n");
     return 2;
   }
-  const double idle_seconds = std::atof(argv[1]);
+  const double settle_seconds = std::atof(argv[1]);
+  const double idle_seconds = std::atof(argv[2]);
+  const KeySym key_symbol = XStringToKeysym(key_name);
+  if (key_symbol == NoSymbol) fail(std::string("no key named ") + key_name, 0);
   Display* display = XOpenDisplay(nullptr);
   if (!display) fail("cannot open the display", 0);
   int shm_major = 0;
@@ -151,7 +181,7 @@ int main(int argc, char** argv) {
   const pid_t child = fork();
   if (child < 0) fail("cannot fork", 0);
   if (child == 0) {
-    execvp(argv[2], argv + 2);
+    execvp(argv[3], argv + 3);
     std::perror("probe: exec");
     _exit(127);
   }
@@ -191,13 +221,17 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_until(mapped + std::chrono::seconds(1));
   const auto [rss, pss] = memory_of(child);
 
-  const auto [cpu0, switches0] = activity_of(child);
+  // Standing still: from `settle_seconds` after the window, once what the start set going (a
+  // word, and the speaker closing in the silence after it) is over.
+  std::this_thread::sleep_until(mapped + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(settle_seconds)));
+  const auto before_idle = activity_of(child);
   const Clock::time_point idle_start = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(idle_seconds));
-  const auto [cpu1, switches1] = activity_of(child);
+  const auto [cpu, switches] = activity_between(before_idle, activity_of(child));
   const double idle_ms = milliseconds_between(idle_start, Clock::now());
-  const double cpu_percent = 100.0 * static_cast<double>(cpu1 - cpu0) / (idle_ms * 1e6);
-  const double wakeups = static_cast<double>(switches1 - switches0) * 1000.0 / idle_ms;
+  const double cpu_percent = 100.0 * static_cast<double>(cpu) / (idle_ms * 1e6);
+  const double wakeups = static_cast<double>(switches) * 1000.0 / idle_ms;
 
   // Key to pixel: the window as it is, a key press, then a grab every millisecond.
   XShmSegmentInfo segment{};
@@ -215,11 +249,11 @@ int main(int argc, char** argv) {
   XShmGetImage(display, window, image, 0, 0, AllPlanes);
   const std::vector<char> before(image->data, image->data + bytes);
 
-  const KeyCode enter = XKeysymToKeycode(display, XK_Return);
+  const KeyCode key = XKeysymToKeycode(display, key_symbol);
   // The clock is read before the key leaves: read after, a descheduled probe could find the
   // program already done.
   const Clock::time_point pressed = Clock::now();
-  XTestFakeKeyEvent(display, enter, True, 0);
+  XTestFakeKeyEvent(display, key, True, 0);
   XFlush(display);
   // The grabs are a millisecond apart, starting at a phase that differs from run to run, so that
   // the medians of several runs do not all land on whole milliseconds.
@@ -237,7 +271,7 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_until(pressed + phase + std::chrono::milliseconds(tick));
   }
-  XTestFakeKeyEvent(display, enter, False, 0);
+  XTestFakeKeyEvent(display, key, False, 0);
   XSync(display, False);
   XShmDetach(display, &segment);
   shmdt(segment.shmaddr);
