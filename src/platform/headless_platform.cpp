@@ -29,11 +29,11 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
     audio_log_ = OutputLog(options_.audio_log_path);
     machine_.player.set_start_listener([this](std::uint64_t tick, const NoteElement& element) {
       const bool tone = element.kind == NoteElement::Kind::TONE;
-      std::ostream& log = audio_log_.stream();
-      log << tick << (tone ? " tone " : " rest ") << (tone ? element.frequency : 0) << ' '
-          << element.duration << '\n';
+      const std::string line = std::to_string(tick) + (tone ? " tone " : " rest ") +
+                               std::to_string(tone ? element.frequency : 0) + ' ' +
+                               std::to_string(element.duration);
       // Seen by the clock once the player is done with this tick.
-      if (!log) audio_log_failed_ = true;
+      if (!audio_log_.write_line(line)) audio_log_failed_ = true;
     });
   }
   if (!options_.speech_log_path.empty()) speech_log_ = OutputLog(options_.speech_log_path);
@@ -221,8 +221,10 @@ std::uint32_t HeadlessPlatform::hundredths_since_midnight() {
 void HeadlessPlatform::say(std::string_view text) {
   if (speech_) speak(text);
   if (!speech_log_.is_open()) return;
-  speech_log_.stream() << now_ << ' ' << text << '\n';
-  if (!speech_log_.stream()) fail("cannot write " + options_.speech_log_path);
+  std::string line = std::to_string(now_);
+  line += ' ';
+  line += text;
+  if (!speech_log_.write_line(line)) fail("cannot write " + options_.speech_log_path);
 }
 
 void HeadlessPlatform::execute(const ScriptCommand& command) {
@@ -273,16 +275,19 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
                    : write_rgb_png(file.write_path(), SCREEN_WIDTH, SCREEN_HEIGHT,
                                    page_rgb(page, screen.palette, options_.bright));
   } else {
-    std::ofstream out(file.write_path(), std::ios::binary | std::ios::trunc);
+    std::vector<std::uint8_t> bytes;
     if (text) {
-      for (const TextCell& cell : screen.text)
-        out.put(static_cast<char>(cell.character)).put(static_cast<char>(cell.attribute));
+      for (const TextCell& cell : screen.text) {
+        bytes.push_back(cell.character);
+        bytes.push_back(cell.attribute);
+      }
     } else {
-      out.write(reinterpret_cast<const char*>(page.data()),
-                static_cast<std::streamsize>(page.size()));
+      bytes.assign(page.begin(), page.end());
     }
-    out.close();
-    written = !out.fail();
+    if (std::FILE* out = std::fopen(file.write_path().c_str(), "wb")) {
+      const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+      written = std::fclose(out) == 0 && whole;
+    }
   }
   if (!written || !file.commit()) {
     fail("script line " + std::to_string(command.line) + ": cannot write " + quoted(path, 200));

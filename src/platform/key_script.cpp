@@ -1,8 +1,8 @@
 #include "platform/key_script.hpp"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "media/screen.hpp"
 #include "platform/game_keys.hpp"
@@ -196,11 +196,33 @@ std::string quoted(std::string_view text, std::size_t limit) {
 
 namespace {
 
-// The lines of a script that are neither blank nor a comment, with their numbers, read from a
-// stream a byte at a time so that no line and no script can grow past its limit in memory.
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The bytes of a script, from an open file or from a text in memory.
+class ScriptBytes {
+ public:
+  explicit ScriptBytes(std::FILE* file) : file_(file) {}
+  explicit ScriptBytes(std::string_view text) : text_(text) {}
+
+  // The next byte, or EOF at the end (or when the file cannot be read: see failed()).
+  int next() {
+    if (file_ != nullptr) return getc_unlocked(file_);
+    if (at_ == text_.size()) return EOF;
+    return static_cast<unsigned char>(text_[at_++]);
+  }
+  bool failed() const { return file_ != nullptr && std::ferror(file_) != 0; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// The lines of a script that are neither blank nor a comment, with their numbers, read a byte at
+// a time so that no line and no script can grow past its limit in memory.
 class CommandLines {
  public:
-  CommandLines(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
+  CommandLines(ScriptBytes bytes, std::string name) : bytes_(bytes), name_(std::move(name)) {}
 
   bool next(std::string& line, int& number) {
     for (;;) {
@@ -212,18 +234,16 @@ class CommandLines {
     }
   }
 
+  bool failed() const { return bytes_.failed(); }
+
  private:
   bool read_line(std::string& line) {
     line.clear();
-    std::streambuf& buffer = *in_.rdbuf();
-    if (std::char_traits<char>::eq_int_type(buffer.sgetc(), std::char_traits<char>::eof())) {
-      return false;
-    }
+    int c = bytes_.next();
+    if (c == EOF) return false;
     ++number_;
-    for (;;) {
-      const auto c = buffer.sbumpc();
-      if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) break;
-      if (++bytes_ > MAX_SCRIPT_BYTES) {
+    for (; c != EOF; c = bytes_.next()) {
+      if (++read_ > MAX_SCRIPT_BYTES) {
         throw ScriptError("cannot read " + name_ + ": a script holds at most " +
                           std::to_string(MAX_SCRIPT_BYTES) + " bytes (8 MiB)");
       }
@@ -231,22 +251,21 @@ class CommandLines {
       if (line.size() == MAX_LINE_BYTES) {
         bad_line(number_, "longer than the limit of " + std::to_string(MAX_LINE_BYTES) + " bytes");
       }
-      line.push_back(std::char_traits<char>::to_char_type(c));
+      line.push_back(static_cast<char>(c));
     }
     // The byte-order mark an editor may put at the start of a UTF-8 file.
     if (number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.erase(0, 3);
     return true;
   }
 
-  std::istream& in_;
+  ScriptBytes bytes_;
   std::string name_;
   int number_ = 0;
-  std::size_t bytes_ = 0;
+  std::size_t read_ = 0;
 };
 
-std::vector<ScriptCommand> parse_lines(std::istream& in, const std::string& name) {
+std::vector<ScriptCommand> parse_lines(CommandLines& lines) {
   std::vector<ScriptCommand> commands;
-  CommandLines lines(in, name);
   std::string line;
   int number = 0;
   while (lines.next(line, number)) commands.push_back(parse_line(line, number));
@@ -256,21 +275,21 @@ std::vector<ScriptCommand> parse_lines(std::istream& in, const std::string& name
 // A checked script file, read again as the run needs its commands.
 class ScriptFile : public ScriptSource {
  public:
-  ScriptFile(std::ifstream in, std::string path, const std::vector<ScriptCommand>& pictures)
-      : in_(std::move(in)), path_(std::move(path)), lines_(in_, path_) {
+  ScriptFile(File file, std::string path, const std::vector<ScriptCommand>& pictures)
+      : file_(std::move(file)), path_(std::move(path)), lines_(ScriptBytes(file_.get()), path_) {
     for (const ScriptCommand& picture : pictures) note_picture(picture);
   }
 
   std::optional<ScriptCommand> next() override {
     if (!lines_.next(line_, number_)) {
-      if (in_.bad()) throw ScriptError("cannot read " + path_);
+      if (lines_.failed()) throw ScriptError("cannot read " + path_);
       return std::nullopt;
     }
     return parse_line(line_, number_);
   }
 
  private:
-  std::ifstream in_;
+  File file_;
   std::string path_;
   CommandLines lines_;
   std::string line_;
@@ -280,8 +299,8 @@ class ScriptFile : public ScriptSource {
 }  // namespace
 
 std::vector<ScriptCommand> parse_key_script(std::string_view text) {
-  std::istringstream in{std::string(text)};
-  return parse_lines(in, "the script");
+  CommandLines lines(ScriptBytes(text), "the script");
+  return parse_lines(lines);
 }
 
 std::optional<ScriptCommand> CommandList::next() {
@@ -294,29 +313,28 @@ std::unique_ptr<ScriptSource> open_script_file(const std::string& path) {
   if (std::filesystem::is_directory(path, error)) {
     throw ScriptError("cannot read " + path + ": it is a folder");
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError("cannot read " + path);
+  File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) throw ScriptError("cannot read " + path);
   if (!std::filesystem::is_regular_file(path, error)) {
     // A pipe or a device can be read once only: keep what it gave.
-    std::vector<ScriptCommand> commands = parse_lines(in, path);
-    if (in.bad()) throw ScriptError("cannot read " + path);
+    CommandLines lines(ScriptBytes(file.get()), path);
+    std::vector<ScriptCommand> commands = parse_lines(lines);
+    if (lines.failed()) throw ScriptError("cannot read " + path);
     return std::make_unique<CommandList>(std::move(commands));
   }
   std::vector<ScriptCommand> pictures;
   {
-    CommandLines lines(in, path);
+    CommandLines lines(ScriptBytes(file.get()), path);
     std::string line;
     int number = 0;
     while (lines.next(line, number)) {
       ScriptCommand command = parse_line(line, number);
       if (command.path) pictures.push_back(std::move(command));
     }
+    if (lines.failed()) throw ScriptError("cannot read " + path);
   }
-  if (in.bad()) throw ScriptError("cannot read " + path);
-  in.clear();
-  in.seekg(0);
-  if (!in) throw ScriptError("cannot read " + path);
-  return std::make_unique<ScriptFile>(std::move(in), path, pictures);
+  if (std::fseek(file.get(), 0, SEEK_SET) != 0) throw ScriptError("cannot read " + path);
+  return std::make_unique<ScriptFile>(std::move(file), path, pictures);
 }
 
 }  // namespace toly

@@ -73,16 +73,23 @@ void OutputFile::discard() {
 }
 
 OutputLog::OutputLog(const std::string& path) : file_(std::make_unique<OutputFile>(path)) {
-  if (!file_->write_path().empty()) {
-    stream_.open(file_->write_path(), std::ios::out | std::ios::trunc);
-  }
-  if (!stream_.is_open() || !stream_) throw ScriptError("cannot write " + path);
+  if (!file_->write_path().empty()) stream_.reset(std::fopen(file_->write_path().c_str(), "w"));
+  if (!stream_) throw ScriptError("cannot write " + path);
+}
+
+bool OutputLog::write_line(std::string_view text) {
+  std::FILE* file = stream_.get();
+  if (file == nullptr) return false;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fputc('\n', file);
+  return std::ferror(file) == 0;
 }
 
 bool OutputLog::close() {
-  if (!stream_.is_open()) return true;
-  stream_.close();
-  return !stream_.fail() && file_->commit();
+  if (!stream_) return true;
+  const bool written = std::ferror(stream_.get()) == 0;
+  const bool closed = std::fclose(stream_.release()) == 0;
+  return written && closed && file_->commit();
 }
 
 namespace {

@@ -2,10 +2,10 @@
 // script it reads or another of its recordings.
 #pragma once
 
-#include <fstream>
+#include <cstdio>
 #include <memory>
-#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace toly {
@@ -43,14 +43,15 @@ class OutputLog {
   // Throws ScriptError when `path` cannot be written.
   explicit OutputLog(const std::string& path);
 
-  bool is_open() const { return stream_.is_open(); }
-  std::ostream& stream() { return stream_; }
+  bool is_open() const { return stream_ != nullptr; }
+  // Adds a line: `text` and a line feed. False once anything could not be written.
+  bool write_line(std::string_view text);
   // Closes the file and puts it in place; false when any of it could not be written.
   bool close();
 
  private:
   std::unique_ptr<OutputFile> file_;
-  std::ofstream stream_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream_{nullptr, &std::fclose};
 };
 
 // A file a run reads or writes, with what it is for a message ("--wav", "script line 3").
