@@ -366,26 +366,73 @@ class SdlPlatform : public Platform {
 
   void show_picture(SDL_Surface* surface) {
     const SDL_Rect target = letterbox(surface->w, surface->h);
+    const Uint32 format = surface->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    // A picture that differs from the one in the window in a few rows (a cursor that moved, a
+    // letter typed) is scaled and sent to the window system in those rows alone. Anything else
+    // (the first picture, an expose, a new size, other colours, the other mode) is drawn whole.
+    const bool whole = force_present_ || !direct || !window_holds_.valid ||
+                       window_holds_.pixels != surface->pixels || window_holds_.w != surface->w ||
+                       window_holds_.h != surface->h || window_holds_.width != picture_width_ ||
+                       window_holds_.colours != picture_colours_;
+    int first_row = 0;
+    int end_row = SHOWN_PICTURE_HEIGHT;
+    if (!whole) {
+      const auto differs = [this](int y) {
+        const std::size_t at =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_width_);
+        return std::memcmp(picture_.get() + at, window_holds_.picture.get() + at,
+                           static_cast<std::size_t>(picture_width_)) != 0;
+      };
+      while (first_row < end_row && !differs(first_row)) ++first_row;
+      while (end_row > first_row && !differs(end_row - 1)) --end_row;
+      if (first_row == end_row) return;  // the window shows this picture already
+    }
     // Only the bars beside or above the picture need the black; a picture that fills the window
     // covers every pixel itself.
-    if (target.w != surface->w || target.h != surface->h) {
+    if (whole && (target.w != surface->w || target.h != surface->h)) {
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
+    OutputRows rows{0, target.h};
     if (target.w > 0 && target.h > 0) {
-      const Uint32 format = surface->format->format;
-      if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+      if (direct) {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-        scale_colour_numbers(
+        rows = scale_colour_numbers(
             picture_.get(), picture_width_, picture_width_, SHOWN_PICTURE_HEIGHT, picture_colours_,
             reinterpret_cast<std::uint32_t*>(pixels + target.y * surface->pitch) + target.x,
-            surface->pitch / 4, target.w, target.h, columns_);
+            surface->pitch / 4, target.w, target.h, columns_, first_row, end_row);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
       } else {
         blit_through_32_bits(surface, target);
       }
     }
-    SDL_UpdateWindowSurface(window_);
+    remember_window_picture(surface, direct, first_row, end_row);
+    if (whole) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      const SDL_Rect changed{target.x, target.y + rows.first, target.w, rows.end - rows.first};
+      SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
+  }
+
+  // What the window holds now: the picture's rows [first_row, end_row) are new in it.
+  void remember_window_picture(const SDL_Surface* surface, bool direct, int first_row,
+                               int end_row) {
+    if (!window_holds_.picture) {
+      window_holds_.picture = std::make_unique_for_overwrite<std::uint8_t[]>(
+          std::size_t{TEXT_PICTURE_WIDTH} * SHOWN_PICTURE_HEIGHT);
+    }
+    const std::size_t row = static_cast<std::size_t>(picture_width_);
+    std::memcpy(window_holds_.picture.get() + static_cast<std::size_t>(first_row) * row,
+                picture_.get() + static_cast<std::size_t>(first_row) * row,
+                static_cast<std::size_t>(end_row - first_row) * row);
+    window_holds_.valid = direct;
+    window_holds_.pixels = surface->pixels;
+    window_holds_.w = surface->w;
+    window_holds_.h = surface->h;
+    window_holds_.width = picture_width_;
+    window_holds_.colours = picture_colours_;
   }
 
   // Any other window format (a 16-bit display) goes through SDL's own conversion, from the
@@ -446,6 +493,16 @@ class SdlPlatform : public Platform {
   int picture_width_ = SCREEN_WIDTH;
   std::array<std::uint32_t, 16> picture_colours_{};
   ScaleColumns columns_;
+  // The picture the window's pixels were last drawn from, to find the rows a new one changes.
+  struct WindowPicture {
+    std::unique_ptr<std::uint8_t[]> picture;
+    bool valid = false;
+    const void* pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    int width = 0;
+    std::array<std::uint32_t, 16> colours{};
+  } window_holds_;
   ShownScreen shown_;
   bool force_present_ = true;
   Uint32 last_present_ = 0;
@@ -479,16 +536,22 @@ std::uint32_t nearest(int at, std::uint32_t step) {
   return static_cast<std::uint32_t>((std::uint64_t{std::uint32_t(at)} * step + step / 2) >> 16);
 }
 
-// `colour` gives the output pixel of a source pixel.
+// `colour` gives the output pixel of a source pixel. Writes the output rows shown from the source
+// rows [first_row, end_row) and returns them.
 template <typename Source, typename Colour>
-void scale_rows(const Source* picture, std::ptrdiff_t picture_stride, int height,
-                const std::vector<std::uint32_t>& columns, std::uint32_t* out, int out_stride,
-                int out_width, int out_height, Colour colour) {
+OutputRows scale_rows(const Source* picture, std::ptrdiff_t picture_stride, int height,
+                      const std::vector<std::uint32_t>& columns, std::uint32_t* out, int out_stride,
+                      int out_width, int out_height, Colour colour, int first_row, int end_row) {
   const std::uint32_t step_y = scale_step(height, out_height);
   const std::uint32_t* column = columns.data();
+  OutputRows written{out_height, out_height};
   int previous = -1;
   for (int y = 0; y < out_height; ++y) {
     const auto source_y = static_cast<int>(nearest(y, step_y));
+    if (source_y < first_row) continue;
+    if (source_y >= end_row) break;
+    if (written.first == out_height) written.first = y;
+    written.end = y + 1;
     std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * out_stride;
     if (source_y == previous) {
       // Most rows repeat the one above: one copy instead of picking every pixel again.
@@ -499,6 +562,7 @@ void scale_rows(const Source* picture, std::ptrdiff_t picture_stride, int height
     for (int x = 0; x < out_width; ++x) row[x] = colour(source[column[x]]);
     previous = source_y;
   }
+  return written;
 }
 
 }  // namespace
@@ -518,17 +582,20 @@ void scale_picture(const std::uint32_t* picture, int picture_stride, int width, 
                    std::uint32_t* out, int out_stride, int out_width, int out_height) {
   if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return;
   ScaleColumns columns;
-  scale_rows(picture, picture_stride, height, columns.of(width, out_width), out, out_stride,
-             out_width, out_height, [](std::uint32_t pixel) { return pixel; });
+  scale_rows(
+      picture, picture_stride, height, columns.of(width, out_width), out, out_stride, out_width,
+      out_height, [](std::uint32_t pixel) { return pixel; }, 0, height);
 }
 
-void scale_colour_numbers(const std::uint8_t* picture, int picture_stride, int width, int height,
-                          const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
-                          int out_stride, int out_width, int out_height, ScaleColumns& columns) {
-  if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return;
-  scale_rows(picture, picture_stride, height, columns.of(width, out_width), out, out_stride,
-             out_width, out_height,
-             [&colours](std::uint8_t number) { return colours[number & 15u]; });
+OutputRows scale_colour_numbers(const std::uint8_t* picture, int picture_stride, int width,
+                                int height, const std::array<std::uint32_t, 16>& colours,
+                                std::uint32_t* out, int out_stride, int out_width, int out_height,
+                                ScaleColumns& columns, int first_row, int end_row) {
+  if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return {};
+  return scale_rows(
+      picture, picture_stride, height, columns.of(width, out_width), out, out_stride, out_width,
+      out_height, [&colours](std::uint8_t number) { return colours[number & 15u]; },
+      std::max(first_row, 0), end_row < 0 ? height : std::min(end_row, height));
 }
 
 std::optional<Tap> tap_on_picture(const SDL_Rect& picture, double x, double y) {

@@ -40,11 +40,20 @@ class ScaleColumns {
   std::vector<std::uint32_t> columns_;
 };
 
+// The output rows [first, end) that a scaling writes.
+struct OutputRows {
+  int first = 0;
+  int end = 0;
+};
+
 // The same scaling of a picture of colour numbers (one byte a pixel, rows `picture_stride` bytes
-// apart), each output pixel the packed colour of its number among `colours`.
-void scale_colour_numbers(const std::uint8_t* picture, int picture_stride, int width, int height,
-                          const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
-                          int out_stride, int out_width, int out_height, ScaleColumns& columns);
+// apart), each output pixel the packed colour of its number among `colours`. Only the output rows
+// shown from the picture's rows [first_row, end_row) are written (all of them by default): the
+// rows of the output the others make are left as they are. Returns the rows it wrote.
+OutputRows scale_colour_numbers(const std::uint8_t* picture, int picture_stride, int width,
+                                int height, const std::array<std::uint32_t, 16>& colours,
+                                std::uint32_t* out, int out_stride, int out_width, int out_height,
+                                ScaleColumns& columns, int first_row = 0, int end_row = -1);
 
 // The screen pixel under the point (x, y) of the output, where the picture is shown at
 // `picture`: in the graphics screen's 320 x 200 pixels in the text mode too, whose 640 columns

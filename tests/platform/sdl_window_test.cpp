@@ -193,6 +193,69 @@ TEST(SdlScale, ColourNumbersScaleToThePixelsOfTheirColours) {
   }
 }
 
+// A picture changed in a few rows is scaled in those rows alone: the output then equals the whole
+// scaling of the new picture, and the rows reported written are exactly the ones that differ
+// from the old picture's scaling.
+TEST(SdlScale, ChangedRowsAloneGiveTheWholeScalingOfTheNewPicture) {
+  struct Case {
+    int width, out_width, out_height, first_row, end_row;
+  };
+  const Case cases[] = {{320, 960, 720, 37, 52},   {320, 960, 720, 0, 1},
+                        {320, 960, 720, 199, 200}, {640, 1440, 1080, 0, 200},
+                        {320, 853, 640, 100, 101}, {640, 100, 75, 10, 90},
+                        {320, 1440, 900, 5, 6}};
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t n = 0; n < colours.size(); ++n) {
+    colours[n] = 0xFF000000u | static_cast<std::uint32_t>(n * 0x10F0Fu + 0x030201u);
+  }
+  constexpr int HEIGHT = 200;
+  ScaleColumns columns;
+  std::uint32_t seed = 7;
+  const auto random_number = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::uint8_t>((seed >> 16) & 15);
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> old_numbers(static_cast<std::size_t>(c.width) * HEIGHT);
+    for (std::uint8_t& number : old_numbers) number = random_number();
+    std::vector<std::uint8_t> new_numbers = old_numbers;
+    for (int y = c.first_row; y < c.end_row; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const auto at = static_cast<std::size_t>(y * c.width + x);
+        new_numbers[at] =
+            static_cast<std::uint8_t>((old_numbers[at] + 1 + random_number() % 15) % 16);
+      }
+    }
+    const int out_stride = c.out_width + 3;
+    const std::size_t out_size = static_cast<std::size_t>(out_stride) * c.out_height;
+    std::vector<std::uint32_t> before(out_size, 0xDEADu);
+    scale_colour_numbers(old_numbers.data(), c.width, c.width, HEIGHT, colours, before.data(),
+                         out_stride, c.out_width, c.out_height, columns);
+    std::vector<std::uint32_t> expected(out_size, 0xDEADu);
+    scale_colour_numbers(new_numbers.data(), c.width, c.width, HEIGHT, colours, expected.data(),
+                         out_stride, c.out_width, c.out_height, columns);
+    std::vector<std::uint32_t> out = before;
+    const OutputRows rows = scale_colour_numbers(new_numbers.data(), c.width, c.width, HEIGHT,
+                                                 colours, out.data(), out_stride, c.out_width,
+                                                 c.out_height, columns, c.first_row, c.end_row);
+    EXPECT_TRUE(out == expected) << c.width << " to " << c.out_width << " x " << c.out_height
+                                 << ", rows " << c.first_row << " to " << c.end_row;
+    // The written rows are the ones whose pixels differ between the two scalings.
+    int first_changed = c.out_height;
+    int end_changed = 0;
+    for (int y = 0; y < c.out_height; ++y) {
+      const auto row = before.begin() + static_cast<std::ptrdiff_t>(y) * out_stride;
+      if (!std::equal(row, row + c.out_width,
+                      expected.begin() + static_cast<std::ptrdiff_t>(y) * out_stride)) {
+        first_changed = std::min(first_changed, y);
+        end_changed = y + 1;
+      }
+    }
+    EXPECT_EQ(rows.first, first_changed) << c.first_row;
+    EXPECT_EQ(rows.end, end_changed) << c.end_row;
+  }
+}
+
 TEST(SdlTaps, APointOnThePictureGivesTheScreenPixelUnderItAndTheBandsNone) {
   struct Case {
     SDL_Rect picture;
