@@ -275,17 +275,18 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
                    : write_rgb_png(file.write_path(), SCREEN_WIDTH, SCREEN_HEIGHT,
                                    page_rgb(page, screen.palette, options_.bright));
   } else {
-    std::vector<std::uint8_t> bytes;
+    // A page is written as it is; the text screen as its cells' character and attribute bytes.
+    std::vector<std::uint8_t> cells;
     if (text) {
       for (const TextCell& cell : screen.text) {
-        bytes.push_back(cell.character);
-        bytes.push_back(cell.attribute);
+        cells.push_back(cell.character);
+        cells.push_back(cell.attribute);
       }
-    } else {
-      bytes.assign(page.begin(), page.end());
     }
+    const std::uint8_t* bytes = text ? cells.data() : page.data();
+    const std::size_t size = text ? cells.size() : page.size();
     if (std::FILE* out = std::fopen(file.write_path().c_str(), "wb")) {
-      const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+      const bool whole = std::fwrite(bytes, 1, size, out) == size;
       written = std::fclose(out) == 0 && whole;
     }
   }
