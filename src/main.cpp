@@ -15,6 +15,7 @@
 #include "activities/program_state.hpp"
 #include "app/settings.hpp"
 #include "app/start_program.hpp"
+#include "art/icon.hpp"
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
 #include "platform/headless_platform.hpp"
@@ -26,6 +27,9 @@
 #endif
 
 namespace {
+
+// The window's icon, which window systems scale for their lists and docks.
+constexpr int WINDOW_ICON_SIZE = 64;
 
 // The help text: the settings' options come from their one table (app/settings.hpp).
 std::string usage() {
@@ -252,6 +256,8 @@ int main(int argc, char** argv) {
     sdl_options.bright = settings.bright;
     sdl_options.audio.mute = !settings.sound;
     sdl_options.audio.volume = settings.volume;
+    sdl_options.icon_size = WINDOW_ICON_SIZE;
+    sdl_options.icon_rgba = toly::icon_rgba(toly::draw_icon(WINDOW_ICON_SIZE));
     platform = toly::make_sdl_platform(machine, sdl_options);
     if (!platform) return 1;
 #else
