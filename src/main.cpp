@@ -15,16 +15,21 @@
 #include "activities/program_state.hpp"
 #include "app/settings.hpp"
 #include "app/start_program.hpp"
+#include "art/icon.hpp"
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
 #include "platform/headless_platform.hpp"
 #include "platform/key_script.hpp"
 #include "platform/output_file.hpp"
+#include "platform/settings_file.hpp"
 #ifdef TOLY_HAVE_SDL
 #include "platform/window.hpp"
 #endif
 
 namespace {
+
+// The window's icon, which window systems scale for their lists and docks.
+constexpr int WINDOW_ICON_SIZE = 64;
 
 // The help text: the settings' options come from their one table (app/settings.hpp).
 std::string usage() {
@@ -64,14 +69,9 @@ std::string usage() {
   return text;
 }
 
-struct SettingChoice {
-  toly::SettingName name;
-  std::string value;
-};
-
 struct Options {
   // The settings' options in the order given; they go over the settings file's values.
-  std::vector<SettingChoice> settings;
+  std::vector<toly::SettingChoice> settings;
   std::string settings_path;
   bool save_settings = false;
   bool speak = false;
@@ -163,7 +163,7 @@ toly::Settings read_settings(const Options& options, const std::optional<std::st
       std::fprintf(stderr, "toly: %s\n", warning.c_str());
     });
   }
-  for (const SettingChoice& choice : options.settings) {
+  for (const toly::SettingChoice& choice : options.settings) {
     toly::apply_setting(settings, choice.name, choice.value);
   }
   return settings;
@@ -174,14 +174,15 @@ std::optional<std::string> settings_path(const Options& options) {
   return toly::default_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
-int save_settings(const toly::Settings& settings, const std::optional<std::string>& path) {
+// Changes in the file only the settings the command line gives.
+int save_settings(const Options& options, const std::optional<std::string>& path) {
   if (!path) {
     std::fprintf(stderr,
                  "toly: no place to keep the settings: neither HOME nor "
                  "XDG_CONFIG_HOME is set; name a file with --settings\n");
     return 2;
   }
-  if (const auto failure = toly::write_settings_file(*path, settings)) {
+  if (const auto failure = toly::save_settings_file(*path, options.settings)) {
     std::fprintf(stderr, "toly: the settings were not kept: %s\n", failure->c_str());
     return 2;
   }
@@ -214,7 +215,7 @@ int main(int argc, char** argv) {
   const Options options = read_options(argc, argv);
   const std::optional<std::string> kept_at = settings_path(options);
   const toly::Settings settings = read_settings(options, kept_at);
-  if (options.save_settings) return save_settings(settings, kept_at);
+  if (options.save_settings) return save_settings(options, kept_at);
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
   state->speech = settings.speech;
@@ -231,15 +232,19 @@ int main(int argc, char** argv) {
                                              .wav_path = options.wav_path,
                                              .speech_log_path = options.speech_log_path,
                                              .speak = options.speak && settings.speech,
-                                             .bright = settings.bright};
+                                             .bright = settings.bright,
+                                             .inputs = {{"--script", options.script_path}}};
       // Before any output is opened: none may destroy the script or another output.
-      toly::check_outputs_apart({{"--script", options.script_path}}, headless_options.recordings(),
+      toly::check_outputs_apart(headless_options.inputs, headless_options.recordings(),
                                 script->pictures());
       auto backend = std::make_unique<toly::HeadlessPlatform>(machine, std::move(script),
                                                               std::move(headless_options));
       headless = backend.get();
       platform = std::move(backend);
     } catch (const toly::ScriptError& error) {
+      std::fprintf(stderr, "toly: %s\n", error.what());
+      return 2;
+    } catch (const toly::OutputError& error) {
       std::fprintf(stderr, "toly: %s\n", error.what());
       return 2;
     }
@@ -251,6 +256,8 @@ int main(int argc, char** argv) {
     sdl_options.bright = settings.bright;
     sdl_options.audio.mute = !settings.sound;
     sdl_options.audio.volume = settings.volume;
+    sdl_options.icon_size = WINDOW_ICON_SIZE;
+    sdl_options.icon_rgba = toly::icon_rgba(toly::draw_icon(WINDOW_ICON_SIZE));
     platform = toly::make_sdl_platform(machine, sdl_options);
     if (!platform) return 1;
 #else

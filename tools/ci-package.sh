@@ -3,7 +3,8 @@
 # installs it with dpkg -i, plays the installed game (its --version, a headless key script, and
 # its menu entry's Exec line and those of its two actions, "Quick start" and "Without sound", in
 # a window under Xvfb, each in its mode), checks the package with lintian, its binary's hardening
-# with hardening-check, the menu entry with desktop-file-validate and the metadata with
+# with hardening-check, the menu entry with desktop-file-validate (not even a hint), the window's
+# class and icon with xprop, and the metadata with
 # appstreamcli, and removes it again with dpkg -r, leaving nothing behind.
 # Usage: tools/ci-package.sh   (as root: it installs what it needs and the package itself)
 set -euo pipefail
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 display="${TOLY_DISPLAY:-:95}"
 
 scripts/install-deps.sh deb lintian devscripts desktop-file-utils appstream xvfb xdotool \
-  imagemagick python3 >/dev/null
+  x11-utils imagemagick python3 >/dev/null
 
 fail() {
   echo "ci-package: $*" >&2
@@ -104,7 +105,11 @@ echo "the installed game played the intro, title, menu and quit question"
 echo "== the menu entry and its metadata"
 entry="/usr/share/applications/$(basename "$(ls build/deb/packaging/*.desktop)")"
 id="$(basename "$entry" .desktop)"
-desktop-file-validate "$entry"
+# Not an error, nor a hint either.
+hints="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $hints"
+[ -z "$hints" ] || fail "desktop-file-validate: $hints"
+wm_class="$(sed -n 's/^StartupWMClass=//p' "$entry")"
+[ -n "$wm_class" ] || fail "the entry names no StartupWMClass"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml"
 icon="$(sed -n 's/^Icon=//p' "$entry")"
 [ "$icon" = "$id" ] || fail "the entry's icon $icon is not $id"
@@ -146,8 +151,13 @@ run_entry() {
   DISPLAY="$display" HOME="$work/home" XDG_CONFIG_HOME="" SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$work/$name.sound" timeout 60 "${exec_words[@]}" 2>"$work/$name.txt" &
   game=$!
-  DISPLAY="$display" timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null ||
+  window="$(DISPLAY="$display" timeout 30 xdotool search --sync --name "TOL'Y" | head -1)" ||
     fail "$name: no window of the game appeared"
+  # The window as a dock sees it: the entry's class, and the apple for its icon.
+  DISPLAY="$display" xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" ||
+    fail "$name: the window's class is not $wm_class: $(DISPLAY="$display" xprop -id "$window" WM_CLASS)"
+  DISPLAY="$display" xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" ||
+    fail "$name: the window sets no icon"
   sleep 2
   import -display "$display" -window root "$work/$name.png"
   DISPLAY="$display" xdotool key Return

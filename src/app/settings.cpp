@@ -1,35 +1,17 @@
 #include "app/settings.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
+
+#include "media/quoted.hpp"
 
 namespace toly {
 namespace {
 
 constexpr std::size_t QUOTE_LIMIT = 40;
 
-// At most QUOTE_LIMIT characters of the bad text, non-printing bytes as \xNN, so a line of junk
-// cannot scramble the terminal it is reported on.
+// At most QUOTE_LIMIT characters of the bad text, non-printing bytes as \xNN.
 std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t at = 0; at < text.size() && at < QUOTE_LIMIT; ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\') {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    } else {
-      out += static_cast<char>(byte);
-    }
-  }
-  out += text.size() > QUOTE_LIMIT ? "\"..." : "\"";
-  return out;
+  return toly::quoted(text, QUOTE_LIMIT, HexDigits::CAPITAL);
 }
 
 bool is_blank(char c) {
@@ -146,9 +128,7 @@ class LineSplitter {
   std::size_t number_ = 0;
 };
 
-std::string system_error(int error) {
-  return std::strerror(error);
-}
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -205,49 +185,31 @@ void read_settings_text(std::string_view text, const std::string& file_name, Set
                         const WarningSink& warn) {
   ProblemReport report(file_name, warn);
   LineSplitter splitter(settings, report);
+  if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
   splitter.feed(text);
   splitter.finish();
 }
 
-void read_settings_file(const std::string& path, Settings& settings, const WarningSink& warn) {
-  // Without blocking: a named pipe in the file's place would otherwise hold the start forever.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) {
-    if (errno != ENOENT) warn(path + ": cannot be read (" + system_error(errno) + ")");
-    return;
+std::string setting_value_text(const Settings& settings, SettingName name) {
+  auto yes = [](bool flag) { return std::string(flag ? "yes" : "no"); };
+  switch (name) {
+    case SettingName::QUICK_START:
+      return yes(settings.quick_start);
+    case SettingName::BRIGHT:
+      return yes(settings.bright);
+    case SettingName::SPEECH:
+      return yes(settings.speech);
+    case SettingName::SOUND:
+      return yes(settings.sound);
+    case SettingName::VOLUME:
+      return std::to_string(settings.volume);
+    case SettingName::WINDOW:
+      return yes(settings.window);
   }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    warn(path + ": not a plain file; the settings are left as they are by default");
-    ::close(descriptor);
-    return;
-  }
-  // Read whole before any of it counts, so a read that fails half-way changes nothing.
-  Settings read = settings;
-  {
-    ProblemReport report(path, warn);
-    LineSplitter splitter(read, report);
-    char buffer[4096];
-    for (;;) {
-      const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) {
-        const int error = errno;
-        ::close(descriptor);
-        warn(path + ": cannot be read (" + system_error(error) + ")");
-        return;
-      }
-      if (count == 0) break;
-      splitter.feed(std::string_view(buffer, static_cast<std::size_t>(count)));
-    }
-    splitter.finish();
-  }
-  ::close(descriptor);
-  settings = read;
+  return {};
 }
 
 std::string settings_text(const Settings& settings) {
-  auto yes = [](bool flag) { return flag ? "yes" : "no"; };
   std::string text =
       "# TOL'Y's settings, kept by toly --save-settings. One \"name = value\" a line;\n"
       "# yes or no, and a number from 0 to 100 for the volume. Lines starting with # are "
@@ -255,26 +217,59 @@ std::string settings_text(const Settings& settings) {
   for (const SettingEntry& entry : SETTING_ENTRIES) {
     text += entry.key;
     text += " = ";
-    switch (entry.name) {
-      case SettingName::QUICK_START:
-        text += yes(settings.quick_start);
-        break;
-      case SettingName::BRIGHT:
-        text += yes(settings.bright);
-        break;
-      case SettingName::SPEECH:
-        text += yes(settings.speech);
-        break;
-      case SettingName::SOUND:
-        text += yes(settings.sound);
-        break;
-      case SettingName::VOLUME:
-        text += std::to_string(settings.volume);
-        break;
-      case SettingName::WINDOW:
-        text += yes(settings.window);
-        break;
+    text += setting_value_text(settings, entry.name);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string updated_settings_text(const std::optional<std::string>& old_text,
+                                  const std::vector<SettingChoice>& given) {
+  Settings settings;
+  if (old_text) read_settings_text(*old_text, "", settings, [](const std::string&) {});
+  for (const SettingChoice& choice : given) apply_setting(settings, choice.name, choice.value);
+  if (!old_text || trimmed(*old_text).empty()) return settings_text(settings);
+
+  auto is_given = [&given](SettingName name) {
+    for (const SettingChoice& choice : given) {
+      if (choice.name == name) return true;
     }
+    return false;
+  };
+  std::array<bool, SETTING_ENTRIES.size()> present{};
+  std::string text;
+  std::string_view rest = *old_text;
+  for (bool first = true; !rest.empty(); first = false) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const bool ended = end != std::string_view::npos;
+    if (first && line.starts_with(BYTE_ORDER_MARK)) {
+      text += BYTE_ORDER_MARK;
+      line.remove_prefix(BYTE_ORDER_MARK.size());
+    }
+    const std::string_view content = trimmed(line);
+    const auto equals = content.find('=');
+    const auto name = content.starts_with('#') || equals == std::string_view::npos
+                          ? std::nullopt
+                          : setting_named(trimmed(content.substr(0, equals)));
+    if (name) present[static_cast<std::size_t>(*name)] = true;
+    if (name && is_given(*name)) {
+      text += setting_key(*name);
+      text += " = ";
+      text += setting_value_text(settings, *name);
+      if (line.ends_with('\r')) text += '\r';
+    } else {
+      text += line;
+    }
+    if (ended) text += '\n';
+  }
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  for (const SettingEntry& entry : SETTING_ENTRIES) {
+    if (present[static_cast<std::size_t>(entry.name)]) continue;
+    text += entry.key;
+    text += " = ";
+    text += setting_value_text(settings, entry.name);
     text += '\n';
   }
   return text;
@@ -290,62 +285,6 @@ std::optional<std::string> default_settings_path(const char* xdg_config_home, co
     return std::nullopt;
   }
   return (folder / "toly" / "settings.conf").string();
-}
-
-std::optional<std::string> write_settings_file(const std::string& path, const Settings& settings,
-                                               const BeforeRename& before_rename) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return "cannot make the folder " + folder.string() + " (" + error.message() + ")";
-
-  // A hidden name beside the file, made unique by mkostemp.
-  std::string hidden_name = ".";
-  hidden_name += target.filename().string();
-  hidden_name += ".XXXXXX";
-  std::string temporary = (folder / hidden_name).string();
-  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0)
-    return "cannot write in " + folder.string() + " (" + system_error(errno) + ")";
-  auto give_up = [&](int code) -> std::optional<std::string> {
-    ::close(descriptor);
-    ::unlink(temporary.c_str());
-    return "cannot write " + path + " (" + system_error(code) + ")";
-  };
-
-  const std::string text = settings_text(settings);
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return give_up(errno);
-    written += static_cast<std::size_t>(count);
-  }
-  // The same permissions a file made by an editor would get, whatever mkstemp chose.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(descriptor, 0666 & ~mask) != 0) return give_up(errno);
-  // On the disk before the name moves: after a power cut the name holds the old text or the new.
-  if (::fsync(descriptor) != 0) return give_up(errno);
-  if (::close(descriptor) != 0) {
-    const int code = errno;
-    ::unlink(temporary.c_str());
-    return "cannot write " + path + " (" + system_error(code) + ")";
-  }
-  if (before_rename) before_rename();
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(temporary.c_str());
-    return "cannot write " + path + " (" + system_error(code) + ")";
-  }
-  const int folder_descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_descriptor >= 0) {
-    ::fsync(folder_descriptor);
-    ::close(folder_descriptor);
-  }
-  return std::nullopt;
 }
 
 }  // namespace toly

@@ -82,6 +82,9 @@ SettingResult apply_setting(Settings& settings, SettingName name, std::string_vi
 // The file's name of a setting ("quick-start").
 std::string_view setting_key(SettingName name);
 
+// The longest settings file that is read: past it the file is left unread (it cannot be the
+// family's, and a huge one would hold up the start), with one warning.
+constexpr std::size_t MAX_SETTINGS_BYTES = 2u << 20;
 // The longest line the reader takes; a longer one is a problem of its own, skipped unread.
 constexpr std::size_t MAX_SETTINGS_LINE = 1024;
 // After this many problems the rest are counted in one last warning, so a file of junk gives a
@@ -90,15 +93,11 @@ constexpr int MAX_SETTINGS_WARNINGS = 10;
 
 using WarningSink = std::function<void(const std::string&)>;
 
-// Reads `name = value` lines (blank lines and lines starting with # are skipped) over `settings`.
-// Each problem gives one warning naming the file and the line; the good lines still count.
+// Reads `name = value` lines (blank lines and lines starting with # are skipped, and a UTF-8
+// byte-order mark at the very start) over `settings`. Each problem gives one warning naming the
+// file and the line; the good lines still count.
 void read_settings_text(std::string_view text, const std::string& file_name, Settings& settings,
                         const WarningSink& warn);
-
-// Reads the file at `path` over `settings`. A missing file is the first start, said nothing of;
-// one that cannot be read (a folder, no permission, not a plain file) gives one warning and
-// leaves the defaults. Never throws, never stops the game.
-void read_settings_file(const std::string& path, Settings& settings, const WarningSink& warn);
 
 // The file's text: a comment and one `name = value` line per setting.
 std::string settings_text(const Settings& settings);
@@ -107,14 +106,19 @@ std::string settings_text(const Settings& settings);
 // that is unset, empty or not absolute. Nothing when there is no home either.
 std::optional<std::string> default_settings_path(const char* xdg_config_home, const char* home);
 
-// Called once the whole text is in the temporary file, before it takes the file's name: the tests'
-// way in to stop the writer at its most delicate moment.
-using BeforeRename = std::function<void()>;
+// A setting given its value, as the command line gives it.
+struct SettingChoice {
+  SettingName name;
+  std::string value;
+};
 
-// Writes the settings so that the file is always either the old one or the new one, whole: into a
-// temporary file beside it, flushed to the disk, then renamed over it. Makes the folder when it is
-// missing. Returns the reason when it could not (the old file is then left as it was).
-std::optional<std::string> write_settings_file(const std::string& path, const Settings& settings,
-                                               const BeforeRename& before_rename = {});
+// The value of one setting as the file writes it ("yes", "35").
+std::string setting_value_text(const Settings& settings, SettingName name);
+
+// The file's text with the given settings changed: the lines of those settings get their new
+// values, every other line (comments, unknown names, other settings) stays as it was and where it
+// was, and the settings the file lacks are added at its end. With no old text, the whole file.
+std::string updated_settings_text(const std::optional<std::string>& old_text,
+                                  const std::vector<SettingChoice>& given);
 
 }  // namespace toly

@@ -45,12 +45,24 @@ std::vector<unsigned char> header(std::uint32_t sample_rate, std::uint32_t data_
 }  // namespace
 
 WavWriter::~WavWriter() {
-  if (file_) std::fclose(file_);
+  if (file_ && owned_) std::fclose(file_);
 }
 
 bool WavWriter::open(const std::string& path, std::uint32_t sample_rate) {
   file_ = std::fopen(path.c_str(), "wb");
+  owned_ = true;
   if (!file_) return false;
+  return start(sample_rate);
+}
+
+bool WavWriter::open(std::FILE* stream, std::uint32_t sample_rate) {
+  file_ = stream;
+  owned_ = false;
+  if (!file_) return false;
+  return start(sample_rate);
+}
+
+bool WavWriter::start(std::uint32_t sample_rate) {
   const std::vector<unsigned char> bytes = header(sample_rate, UNKNOWN_SIZE);
   failed_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
   sample_rate_ = sample_rate;
@@ -77,7 +89,8 @@ bool WavWriter::close() {
   if (!failed_ && std::fseek(file_, 0, SEEK_SET) == 0) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
   }
-  if (std::fclose(file_) != 0) failed_ = true;
+  if (owned_ && std::fclose(file_) != 0) failed_ = true;
+  if (!owned_ && std::fflush(file_) != 0) failed_ = true;
   file_ = nullptr;
   return !failed_;
 }

@@ -22,6 +22,9 @@ class WavWriter {
 
   // False when the file cannot be created.
   bool open(const std::string& path, std::uint32_t sample_rate = 48000);
+  // Writes into a stream the caller opened and closes: close() fills in the sizes and flushes it,
+  // and leaves it open.
+  bool open(std::FILE* stream, std::uint32_t sample_rate = 48000);
   // False when the samples could not be written or would pass MAX_SAMPLES (nothing is written).
   bool write(const std::int16_t* samples, std::size_t count);
   // Fills in the sizes and closes the file; false when any write or the close failed. A file
@@ -30,7 +33,10 @@ class WavWriter {
   std::uint64_t samples_written() const { return samples_; }
 
  private:
+  bool start(std::uint32_t sample_rate);
+
   std::FILE* file_ = nullptr;
+  bool owned_ = true;  // opened here, and closed here
   std::uint64_t samples_ = 0;
   std::uint32_t sample_rate_ = 48000;
   bool failed_ = false;

@@ -24,7 +24,10 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> 
 
 HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSource> script,
                                    HeadlessOptions options)
-    : machine_(machine), script_(std::move(script)), options_(std::move(options)) {
+    : machine_(machine),
+      script_(std::move(script)),
+      options_(std::move(options)),
+      run_files_(options_.inputs, options_.recordings()) {
   if (!options_.audio_log_path.empty()) {
     audio_log_ = OutputLog(options_.audio_log_path);
     machine_.player.set_start_listener([this](std::uint64_t tick, const NoteElement& element) {
@@ -38,10 +41,10 @@ HeadlessPlatform::HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSourc
   }
   if (!options_.speech_log_path.empty()) speech_log_ = OutputLog(options_.speech_log_path);
   if (!options_.wav_path.empty()) {
-    wav_file_ = std::make_unique<OutputFile>(options_.wav_path);
+    wav_file_ = std::make_unique<AtomicFile>(options_.wav_path);
     wav_ = std::make_unique<WavWriter>();
-    if (wav_file_->write_path().empty() || !wav_->open(wav_file_->write_path(), SAMPLE_RATE)) {
-      throw ScriptError("cannot write " + options_.wav_path);
+    if (!wav_file_->stream() || !wav_->open(wav_file_->stream(), SAMPLE_RATE)) {
+      throw OutputError("cannot write " + options_.wav_path);
     }
     wav_renderer_ = std::make_unique<ToneRenderer>();
     if (options_.speak) speech_ = std::make_unique<SpeechMixer>();
@@ -56,15 +59,21 @@ void HeadlessPlatform::start() {
   run_commands();
 }
 
+// A run that fails puts nothing in place: every file it was to write keeps what it had.
 void HeadlessPlatform::fail(const std::string& message) {
   std::fprintf(stderr, "toly: %s\n", message.c_str());
   failed_ = true;
-  try {
-    finish();
-  } catch (const ProgramEnd&) {
-    // Already failing: the first message is the one that counts.
-  }
+  finished_ = true;
+  discard_outputs();
   throw ProgramEnd{2};
+}
+
+void HeadlessPlatform::discard_outputs() {
+  audio_log_.discard();
+  speech_log_.discard();
+  wav_.reset();
+  wav_file_.reset();
+  pictures_.clear();
 }
 
 // The one place where virtual time passes: the player runs on it too. The player and the
@@ -265,14 +274,24 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
   const bool text = screen.mode == ScreenMode::TEXT_80X25 && !command.page;
   const GraphicsPage& page = command.page ? screen.pages[*command.page] : screen.shown();
   const std::string& path = *command.path;
-  OutputFile file(path);
+  const std::string where = "script line " + std::to_string(command.line);
+  // Checked when reached as well as at the start: the script may have grown since.
+  try {
+    run_files_.check_picture(
+        {where + (command.kind == ScriptCommand::Kind::SHOT ? ": shot" : ": dump"), path});
+  } catch (const OutputError& error) {
+    fail(error.what());
+  }
+  // A later picture of the same name replaces the one waiting.
+  std::erase_if(pictures_, [&path](const auto& waiting) { return waiting->path() == path; });
+  auto file = std::make_unique<AtomicFile>(path);
   bool written = false;
-  if (file.write_path().empty()) {
+  if (!file->stream()) {
     // No temporary file in the picture's folder.
   } else if (command.kind == ScriptCommand::Kind::SHOT) {
-    written = text ? write_rgb_png(file.write_path(), TEXT_COLUMNS * 8, TEXT_ROWS * 8,
+    written = text ? write_rgb_png(file->stream(), TEXT_COLUMNS * 8, TEXT_ROWS * 8,
                                    text_rgb(screen.text, options_.bright))
-                   : write_rgb_png(file.write_path(), SCREEN_WIDTH, SCREEN_HEIGHT,
+                   : write_rgb_png(file->stream(), SCREEN_WIDTH, SCREEN_HEIGHT,
                                    page_rgb(page, screen.palette, options_.bright));
   } else {
     // A page is written as it is; the text screen as its cells' character and attribute bytes.
@@ -285,14 +304,10 @@ void HeadlessPlatform::write_picture(const ScriptCommand& command) {
     }
     const std::uint8_t* bytes = text ? cells.data() : page.data();
     const std::size_t size = text ? cells.size() : page.size();
-    if (std::FILE* out = std::fopen(file.write_path().c_str(), "wb")) {
-      const bool whole = std::fwrite(bytes, 1, size, out) == size;
-      written = std::fclose(out) == 0 && whole;
-    }
+    written = std::fwrite(bytes, 1, size, file->stream()) == size;
   }
-  if (!written || !file.commit()) {
-    fail("script line " + std::to_string(command.line) + ": cannot write " + quoted(path, 200));
-  }
+  if (!written || !file->close()) fail(where + ": cannot write " + quoted(path, 200));
+  pictures_.push_back(std::move(file));
 }
 
 void HeadlessPlatform::finish() {
@@ -310,16 +325,36 @@ void HeadlessPlatform::finish() {
     fade_out(wav_samples_.data() + wav_samples_.size() - fade, fade);
     wav_written = wav_->write(wav_samples_.data(), wav_samples_.size());
     wav_samples_.clear();
-    wav_written = wav_->close() && wav_written && wav_file_->commit();
+    wav_written = wav_->close() && wav_written && wav_file_->close();
   }
-  if (failed_) return;  // already said
-  if (!log_written)
-    std::fprintf(stderr, "toly: cannot write %s\n", options_.audio_log_path.c_str());
-  if (!speech_log_written) {
-    std::fprintf(stderr, "toly: cannot write %s\n", options_.speech_log_path.c_str());
+  const char* unwritten = nullptr;
+  if (!log_written) {
+    unwritten = options_.audio_log_path.c_str();
+  } else if (!speech_log_written) {
+    unwritten = options_.speech_log_path.c_str();
+  } else if (!wav_written) {
+    unwritten = options_.wav_path.c_str();
+  } else if (!audio_log_.commit()) {
+    // Every file is whole: each takes its name, the pictures in the order they were made.
+    unwritten = options_.audio_log_path.c_str();
+  } else if (!speech_log_.commit()) {
+    unwritten = options_.speech_log_path.c_str();
+  } else if (wav_file_ && !wav_file_->commit()) {
+    unwritten = options_.wav_path.c_str();
+  } else {
+    for (const auto& picture : pictures_) {
+      if (!picture->commit()) {
+        unwritten = picture->path().c_str();
+        break;
+      }
+    }
   }
-  if (!wav_written) std::fprintf(stderr, "toly: cannot write %s\n", options_.wav_path.c_str());
-  if (!log_written || !speech_log_written || !wav_written) throw ProgramEnd{2};
+  if (unwritten) {
+    std::fprintf(stderr, "toly: cannot write %s\n", unwritten);
+    discard_outputs();
+    throw ProgramEnd{2};
+  }
+  pictures_.clear();
 }
 
 }  // namespace toly

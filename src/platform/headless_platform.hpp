@@ -34,6 +34,8 @@ struct HeadlessOptions {
   bool speak = false;
   // `shot` pictures with the bright letters; `dump` keeps the game's colour numbers.
   bool bright = false;
+  // What the run reads (its script): no recording or picture may be one of them.
+  std::vector<RunFile> inputs = {};
 
   // Every recording the run writes, each apart from the script and from the others; a new
   // recording joins this list.
@@ -45,7 +47,8 @@ struct HeadlessOptions {
 
 class HeadlessPlatform : public Platform {
  public:
-  // Opens the requested recordings; throws ScriptError when one cannot be written.
+  // Opens the requested recordings; throws OutputError when one cannot be written or is an input
+  // or another recording.
   HeadlessPlatform(Machine& machine, std::vector<ScriptCommand> script, HeadlessOptions options);
   HeadlessPlatform(Machine& machine, std::unique_ptr<ScriptSource> script, HeadlessOptions options);
   ~HeadlessPlatform() override;
@@ -87,19 +90,24 @@ class HeadlessPlatform : public Platform {
   std::uint64_t clock_base_tick_ = 0;
   bool clock_frozen_ = false;
   std::uint32_t frozen_value_ = 0;
+  void discard_outputs();
+
+  RunFiles run_files_;
   OutputLog audio_log_;
   bool audio_log_failed_ = false;
   OutputLog speech_log_;
   // Only with --wav: renders the speaker on the virtual clock (and then clocks the player), and
   // streams the samples to the file as they are made.
   std::unique_ptr<ToneRenderer> wav_renderer_;
-  std::unique_ptr<OutputFile> wav_file_;
+  std::unique_ptr<AtomicFile> wav_file_;
   std::unique_ptr<WavWriter> wav_;
   std::vector<std::int16_t> wav_samples_;
   // Only with --speak and --wav: the voice, loaded at the first word, and its mixer.
   std::unique_ptr<SpeechMixer> speech_;
   std::unique_ptr<SpeechSynthesizer> synthesizer_;
   bool voice_failed_ = false;
+  // The pictures written so far, put in place when the run ends well; the last of each name.
+  std::vector<std::unique_ptr<AtomicFile>> pictures_;
   bool finished_ = false;
   bool failed_ = false;  // a failed write has been reported
 };

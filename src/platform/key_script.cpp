@@ -174,28 +174,6 @@ ScriptCommand parse_line(std::string_view line, int number) {
   bad_line(number, "unknown command " + quoted(verb));
 }
 
-}  // namespace
-
-std::string quoted(std::string_view text, std::size_t limit) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out.append({'\\', static_cast<char>(c)});
-    } else if (c >= 32 && c < 127) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.append({'\\', 'x', HEX[c >> 4], HEX[c & 15]});
-    }
-  }
-  out.push_back('"');
-  if (text.size() > limit) out.append(" (" + std::to_string(text.size()) + " characters)");
-  return out;
-}
-
-namespace {
-
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // The bytes of a script, from an open file or from a text in memory.

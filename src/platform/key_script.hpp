@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "media/keyboard.hpp"
+#include "media/quoted.hpp"
 #include "platform/output_file.hpp"
 
 namespace toly {
@@ -85,9 +86,6 @@ class CommandList : public ScriptSource {
 // pipe) is kept as its parsed commands instead. Throws ScriptError when the file cannot be read
 // (a folder, a missing file), is too long, or holds a bad line.
 std::unique_ptr<ScriptSource> open_script_file(const std::string& path);
-
-// `text` for a message: at most `limit` characters of it in quotes, non-printing bytes escaped.
-std::string quoted(std::string_view text, std::size_t limit = 40);
 
 // round(ms * 1193180 / 2048000): virtual ticks of a wait.
 constexpr std::uint64_t ticks_of_milliseconds(std::uint64_t ms) {

@@ -1,57 +1,39 @@
-// The files a headless run writes: each appears whole or not at all, and none of them may be the
-// script it reads or another of its recordings.
+// The files a headless run writes: each appears whole or not at all, only once the run has ended
+// well, and none of them may be the script it reads or another of its recordings.
 #pragma once
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/atomic_file.hpp"
 
 namespace toly {
 
-// A file written under a temporary name in its own folder and renamed into place when complete,
-// so that a reader, or a second run writing the same name, never sees a half-written file. A
-// path that names no regular file to replace (a pipe, a terminal, /dev/null) is written in place:
-// a stream stays a stream.
-class OutputFile {
- public:
-  explicit OutputFile(std::string path);
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile();  // an output never committed leaves nothing behind
-
-  // Where the writer writes: the temporary file (already created, empty), or the path itself.
-  // Empty when no temporary file could be made (a missing or read-only folder).
-  const std::string& write_path() const { return write_path_; }
-  // Puts the finished file in place; false when it could not be renamed.
-  bool commit();
-  // Throws the written file away; the path keeps what it had.
-  void discard();
-
- private:
-  std::string path_;
-  std::string write_path_;
-  bool temporary_ = false;
-};
-
-// A text recording of a run (the audio log, the speech log), written through an OutputFile, so
+// A text recording of a run (the audio log, the speech log), written through an AtomicFile, so
 // that it appears only once it is complete.
 class OutputLog {
  public:
   OutputLog() = default;
-  // Throws ScriptError when `path` cannot be written.
+  // Throws OutputError when `path` cannot be written.
   explicit OutputLog(const std::string& path);
 
-  bool is_open() const { return stream_ != nullptr; }
+  bool is_open() const { return file_ != nullptr && file_->stream() != nullptr; }
   // Adds a line: `text` and a line feed. False once anything could not be written.
   bool write_line(std::string_view text);
-  // Closes the file and puts it in place; false when any of it could not be written.
+  // Ends the writing; false when any of it could not be written.
   bool close();
+  // Closes, then puts the file in place; false when it could not.
+  bool commit();
+  // Throws the recording away: the path keeps what it had.
+  void discard();
 
  private:
-  std::unique_ptr<OutputFile> file_;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream_{nullptr, &std::fclose};
+  std::unique_ptr<AtomicFile> file_;
 };
 
 // A file a run reads or writes, with what it is for a message ("--wav", "script line 3").
@@ -60,10 +42,34 @@ struct RunFile {
   std::string path;
 };
 
-// Throws ScriptError when an output is the same file as an input or as an output before it in
-// the list: the same device and inode when the file exists, the same resolved name when it does
-// not yet. Devices that keep nothing (/dev/null, a terminal) may be named more than once.
-// `pictures` may name one file more than once: they are written one after another, each whole.
+// The files of a run that no output may be: its inputs and its recordings, each known by what
+// it was when the run started.
+class RunFiles {
+ public:
+  // Throws OutputError when an output is the same file as an input or as an output before it in
+  // the list: the same device and inode when the file exists, the same resolved name when it does
+  // not yet (a link that leads to no file yet stands for the name it leads to). Devices that keep
+  // nothing (/dev/null, a terminal) may be named more than once.
+  RunFiles(const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs);
+
+  // Throws OutputError when `picture` is one of the run's files. Pictures are not checked
+  // against each other: they are written one after another, each whole.
+  void check_picture(const RunFile& picture) const;
+
+  struct Identity {
+    std::optional<std::pair<dev_t, ino_t>> inode;  // when the file exists
+    std::string name;                              // when it does not: the resolved name
+    bool keeps_nothing = false;                    // a character device
+  };
+
+ private:
+  void check(const RunFile& output, const Identity& identity) const;
+
+  std::vector<std::pair<RunFile, Identity>> taken_;
+};
+
+// The check of a whole run before it starts: RunFiles of the inputs and outputs, and every
+// picture the script names so far.
 void check_outputs_apart(const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs,
                          const std::vector<RunFile>& pictures);
 

@@ -63,8 +63,8 @@ const Libpng* libpng() {
   return loaded ? &*loaded : nullptr;
 }
 
-// Rows top to bottom, `channels` bytes a pixel of the given libpng colour type.
-bool write_png(const std::string& path, int width, int height, int channels, int colour_type,
+// Rows top to bottom, `channels` bytes a pixel of the given libpng colour type, into `file`.
+bool write_png(FILE* file, int width, int height, int channels, int colour_type,
                const std::vector<std::uint8_t>& pixels) {
   const std::size_t row_bytes =
       static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
@@ -72,8 +72,6 @@ bool write_png(const std::string& path, int width, int height, int channels, int
     return false;
   const Libpng* lib = libpng();
   if (!lib) return false;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
   png_structp png = lib->create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = lib->create_info_struct(png);
@@ -82,7 +80,7 @@ bool write_png(const std::string& path, int width, int height, int channels, int
     lib->destroy_write_struct(&png, info ? &info : nullptr);
     return false;
   }
-  lib->init_io(png, file.get());
+  lib->init_io(png, file);
   lib->set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                 colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                 PNG_FILTER_TYPE_DEFAULT);
@@ -92,9 +90,17 @@ bool write_png(const std::string& path, int width, int height, int channels, int
   }
   lib->write_end(png, nullptr);
   lib->destroy_write_struct(&png, &info);
+  // A full disk may show only when the last bytes go out.
+  return std::fflush(file) == 0 && std::ferror(file) == 0;
+}
+
+bool write_png(const std::string& path, int width, int height, int channels, int colour_type,
+               const std::vector<std::uint8_t>& pixels) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return false;
+  const bool written = write_png(file.get(), width, height, channels, colour_type, pixels);
   // A full disk may show only when the last bytes go out, on closing.
-  const bool flushed = std::fflush(file.get()) == 0;
-  return std::fclose(file.release()) == 0 && flushed;
+  return std::fclose(file.release()) == 0 && written;
 }
 
 }  // namespace
@@ -107,6 +113,10 @@ bool write_rgb_png(const std::string& path, int width, int height,
 bool write_rgba_png(const std::string& path, int width, int height,
                     const std::vector<std::uint8_t>& rgba) {
   return write_png(path, width, height, 4, PNG_COLOR_TYPE_RGB_ALPHA, rgba);
+}
+
+bool write_rgb_png(std::FILE* stream, int width, int height, const std::vector<std::uint8_t>& rgb) {
+  return write_png(stream, width, height, 3, PNG_COLOR_TYPE_RGB, rgb);
 }
 
 }  // namespace toly

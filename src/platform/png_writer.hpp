@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,7 @@ bool write_rgb_png(const std::string& path, int width, int height,
 // The same with a fourth byte a pixel: its opacity, 0 (see-through) to 255.
 bool write_rgba_png(const std::string& path, int width, int height,
                     const std::vector<std::uint8_t>& rgba);
+// The RGB picture into a stream the caller opened and closes; false when it could not be written.
+bool write_rgb_png(std::FILE* stream, int width, int height, const std::vector<std::uint8_t>& rgb);
 
 }  // namespace toly

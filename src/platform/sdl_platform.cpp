@@ -63,7 +63,9 @@ class SdlPlatform : public Platform {
         voice_(speech_ ? std::make_unique<Voice>(*speech_) : nullptr),
         full_screen_(!options.window),
         bright_(options.bright),
-        open_audio_at_start_(options.audio.open_at_start) {}
+        open_audio_at_start_(options.audio.open_at_start),
+        icon_size_(options.icon_size),
+        icon_rgba_(options.icon_rgba) {}
 
   ~SdlPlatform() override {
     voice_.reset();
@@ -76,9 +78,22 @@ class SdlPlatform : public Platform {
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
+  // The apple, for the window list and the dock.
+  void set_icon() {
+    const auto side = static_cast<std::size_t>(icon_size_);
+    if (side == 0 || icon_rgba_.size() != side * side * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon_rgba_.data(), icon_size_, icon_size_, 32, icon_size_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+
   bool open() {
     // Draw straight into the window's own framebuffer: no GL stack, a fast start, little memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window's class on X11 and its id on Wayland, as the menu entry knows it.
+    SDL_SetHint(SDL_HINT_APP_NAME, TOLY_WINDOW_CLASS);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "toly: cannot open a window: %s\n", SDL_GetError());
       return false;
@@ -100,6 +115,7 @@ class SdlPlatform : public Platform {
       std::fprintf(stderr, "toly: cannot open a window: %s\n", SDL_GetError());
       return false;
     }
+    set_icon();
     // The picture goes straight into the window's own pixels, scaled by the game itself: SDL's
     // software renderer would cost a texture and a slower scaled copy on every present.
     if (!SDL_GetWindowSurface(window_)) {
@@ -483,6 +499,8 @@ class SdlPlatform : public Platform {
   bool full_screen_;
   const bool bright_;
   bool open_audio_at_start_;
+  int icon_size_;
+  std::vector<std::uint8_t> icon_rgba_;
   std::FILE* frame_trace_ = nullptr;
   SDL_Window* window_ = nullptr;
   // What the screen shows, as colour numbers, a byte each, in rows as wide as the picture (room

@@ -2,7 +2,9 @@
 // one factory, with no type of the window system in sight (platform/sdl_platform.hpp has those).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "media/platform.hpp"
 #include "platform/sdl_audio.hpp"
@@ -16,6 +18,10 @@ struct SdlOptions {
   bool speech = true;   // off: --no-speech, nothing is said in this run (nor while muted)
   bool bright = false;  // the dark colours shown through their light partners
   AudioOptions audio;
+  // The window's icon: icon_size x icon_size pixels, four bytes each (red, green, blue, opacity),
+  // rows top to bottom. None when empty.
+  int icon_size = 0;
+  std::vector<std::uint8_t> icon_rgba = {};
 };
 
 // Opens the window and shows the first frame; the speaker opens with the first note (or at once,

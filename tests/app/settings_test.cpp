@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings_file.hpp"
+
 namespace toly {
 namespace {
 
