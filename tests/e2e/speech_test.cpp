@@ -1,7 +1,8 @@
 // What the game says aloud and when, read back from the headless driver's speech log. The clock
 // is frozen so that the random letters are known, and the scripts are timed by waits alone, so
 // that every key arrives at a tick the test knows: whatever a key makes the game say is asked for
-// at that very tick, and what a new round says follows the jet's flight of 118 steps.
+// at that very tick, and what a new round says follows the jet's flight of 118 steps. A word that
+// the game's own progress asks for waits for the one being said: its line says "queued".
 #include <gtest/gtest.h>
 
 #include <array>
@@ -193,7 +194,7 @@ TEST(SpeechTest, ShapesSaysEachLetterAndItsPictureAndAsksForALetterOtherwise) {
     script.expect(second_half, Name(letter) + ". " + capitalised(word(letter)) + ".");
   }
   script.expect(second_half, "Press a letter.");
-  script.expect(script.keys("esc"), "Shapes");
+  script.expect(script.keys("esc"), "queued Shapes");
   expect_spoken(script);
 }
 
@@ -203,32 +204,37 @@ TEST(SpeechTest, KeyChaseAsksForTheLetterPraisesTheRightKeyAndAsksAgainAfterAWro
   const int second = random.chase_letter();
   SpokenScript script;
   script.expect(script.enter(2), "Find " + name(first) + ".");
-  script.expect(script.keys(capital(first % 26 + 1)), "Try again.");
-  script.expect(script.keys("5"), "Try again.");
+  script.expect(script.keys(capital(first % 26 + 1)), "Try again. Find " + name(first) + ".");
+  script.expect(script.keys("5"), "Try again. Find " + name(first) + ".");
   const std::uint64_t right = script.keys(small(first), 4000);
-  script.expect(right, "Yes! " + Name(first) + ".");
-  script.expect(right + FLIGHT_TICKS, "Find " + name(second) + ".");
-  script.expect(script.keys("esc"), "Shapes");
+  script.expect(right, "That's right! " + Name(first) + " is for " + word(first) + ".");
+  script.expect(right + FLIGHT_TICKS, "queued Find " + name(second) + ".");
+  script.expect(script.keys("esc"), "queued Shapes");
   expect_spoken(script);
 }
 
 struct MatchVariant {
   int selection;
-  // What a puzzle with the target `letter` asks.
+  // What a puzzle with the target `letter` asks, and what a wrong answer to it says.
   std::string (*question)(int letter);
+  std::string (*try_again)(int letter);
 };
 
 const MatchVariant MATCH_VARIANTS[] = {
-    {3, [](int letter) { return "Find the big letter for " + name(letter) + "."; }},
-    {4, [](int letter) { return "Find the small letter for " + name(letter) + "."; }},
+    {3, [](int letter) { return "Find the big letter for " + name(letter) + "."; },
+     [](int letter) { return "Try again. Find the big letter for " + name(letter) + "."; }},
+    {4, [](int letter) { return "Find the small letter for " + name(letter) + "."; },
+     [](int letter) { return "Try again. Find the small letter for " + name(letter) + "."; }},
     {5,
      [](int letter) {
        return capitalised(word(letter)) + ". Which letter does " + word(letter) + " start with?";
-     }},
+     },
+     [](int letter) { return "Try again. Which letter does " + word(letter) + " start with?"; }},
     {6,
      [](int letter) {
        return capitalised(word(letter)) + ". Which letter does " + word(letter) + " start with?";
-     }},
+     },
+     [](int letter) { return "Try again. Which letter does " + word(letter) + " start with?"; }},
 };
 
 TEST(SpeechTest, LetterMatchAsksItsQuestionNamesEachBoxAndPraisesTheRightOne) {
@@ -248,13 +254,13 @@ TEST(SpeechTest, LetterMatchAsksItsQuestionNamesEachBoxAndPraisesTheRightOne) {
     };
     for (int i = 0; i < 3; ++i) step();
     while (box == puzzle.target_box) step();
-    script.expect(script.keys("enter"), "Try again.");
+    script.expect(script.keys("enter"), variant.try_again(puzzle.target()));
     while (box != puzzle.target_box) step();
     const std::uint64_t right = script.keys("enter", 4000);
     script.expect(
         right, "That's right! " + Name(puzzle.target()) + " is for " + word(puzzle.target()) + ".");
-    script.expect(right + FLIGHT_TICKS, variant.question(next.target()));
-    script.expect(script.keys("esc"), "Shapes");
+    script.expect(right + FLIGHT_TICKS, "queued " + variant.question(next.target()));
+    script.expect(script.keys("esc"), "queued Shapes");
     expect_spoken(script);
   }
 }
@@ -267,12 +273,14 @@ TEST(SpeechTest, MissingLetterSaysTheTwoLettersAndTheRightThirdOne) {
     const int next = random.first_letter();
     SpokenScript script;
     script.expect(script.enter(selection), Name(first) + ", " + name(first + 1) + ", and...?");
-    script.expect(script.keys(small(first + 1)), "Try again.");
+    script.expect(script.keys(small(first + 1)),
+                  "Try again. " + Name(first) + ", " + name(first + 1) + ", and...?");
     script.keys("5");  // not a letter: ignored, and nothing said
     const std::uint64_t right = script.keys(capital(first + 2), 4000);
-    script.expect(right, Name(first + 2) + "!");
-    script.expect(right + FLIGHT_TICKS, Name(next) + ", " + name(next + 1) + ", and...?");
-    script.expect(script.keys("esc"), "Shapes");
+    script.expect(right, "That's right! " + Name(first + 2) + "!");
+    script.expect(right + FLIGHT_TICKS,
+                  "queued " + Name(next) + ", " + name(next + 1) + ", and...?");
+    script.expect(script.keys("esc"), "queued Shapes");
     expect_spoken(script);
   }
 }

@@ -56,7 +56,7 @@ TEST(SpokenRecording, EachWordSoundsFromItsLoggedTickTheSameAtEveryRun) {
   EXPECT_EQ(spoken.read("said.txt"), silent.read("said.txt"));
   EXPECT_EQ(spoken.bytes("game.wav"), again.bytes("game.wav"));
   EXPECT_EQ(spoken.read("stderr.txt"), "");
-  EXPECT_NE(spoken.read("said.txt").find(" Yes! Kay.\n"), std::string::npos)
+  EXPECT_NE(spoken.read("said.txt").find(" That's right! Kay is for key.\n"), std::string::npos)
       << spoken.read("said.txt");
 
   const std::vector<std::int16_t> tunes = samples_of(silent, "game.wav");
