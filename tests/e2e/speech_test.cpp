@@ -294,6 +294,93 @@ TEST(SpeechTest, TheQuitQuestionAsksAndTheMenuIsNamedAgainAfterNo) {
   expect_spoken(script);
 }
 
+// The page's "Hear again" (the script's hear) says the screen's question again, on the menu and
+// in every activity, and changes no screen.
+TEST(SpeechTest, HearAgainSaysTheQuestionAgainAndChangesNoScreen) {
+  // Each screen is the first the game shows after its start.
+  const int chase = RandomLetters().chase_letter();
+  const RandomLetters::Puzzle puzzle = RandomLetters().letter_match_puzzle();
+  const int first = RandomLetters().first_letter();
+  const std::string picture = capitalised(word(puzzle.target())) + ". Which letter does " +
+                              word(puzzle.target()) + " start with?";
+  const std::vector<std::pair<int, std::string>> screens = {
+      {1, "Press a letter."},
+      {2, "Find " + name(chase) + "."},
+      {3, "Find the big letter for " + name(puzzle.target()) + "."},
+      {5, picture},
+      {7, Name(first) + ", " + name(first + 1) + ", and...?"},
+  };
+  for (const auto& [selection, question] : screens) {
+    SCOPED_TRACE("selection " + std::to_string(selection));
+    HeadlessRun run("speech-hear-again");
+    const std::string script = enter_activity(selection) + "dump before.raw\nhear\nwait 100\n" +
+                               "dump after.raw\nhear\nidle\n";
+    ASSERT_EQ(run.run(script, "--speech-log speech.log"), 3) << run.read("stderr.txt");
+    const std::vector<Said> said = read_speech_log(run.read("speech.log"));
+    ASSERT_GE(said.size(), 3u);
+    for (std::size_t i = said.size() - 3; i < said.size(); ++i) EXPECT_EQ(said[i].text, question);
+    EXPECT_EQ(run.bytes("after.raw"), run.bytes("before.raw"));
+  }
+  HeadlessRun menu("speech-hear-menu");
+  ASSERT_EQ(menu.run(std::string(FROZEN_CLOCK) + "key enter enter\nidle\nkey space\nidle\nhear\n",
+                     "--speech-log speech.log"),
+            3);
+  const std::vector<Said> said = read_speech_log(menu.read("speech.log"));
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[2].text, item(CURSOR_ORDER[1]));
+}
+
+// Right answers are praised in the wordings in turn, while the rounds are the ones the game's
+// random numbers give without speech.
+TEST(SpeechTest, ThePraiseTakesItsWordingsInTurnAndLeavesTheRandomPicksAlone) {
+  RandomLetters random;
+  std::string script = enter_activity(2);
+  std::vector<std::string> expected;
+  const std::array<const char*, 3> wordings = {"That's right! ", "Well done! ", "Yes! "};
+  for (std::size_t right = 0; right < 4; ++right) {
+    const int letter = random.chase_letter();
+    script +=
+        "type " + small(letter) + "\nwait 4000\ndump round" + std::to_string(right) + ".raw\n";
+    expected.push_back(wordings[right % 3] + Name(letter) + " is for " + word(letter) + ".");
+  }
+  HeadlessRun spoken("speech-praise");
+  HeadlessRun quiet("speech-praise-quiet");
+  ASSERT_EQ(spoken.run(script, "--speech-log speech.log --audio-log tunes.log"), 3);
+  ASSERT_EQ(quiet.run(script, "--no-speech --audio-log tunes.log"), 3);
+  std::vector<std::string> praises;
+  for (const Said& line : read_speech_log(spoken.read("speech.log"))) {
+    if (line.text.find(" is for ") != std::string::npos) praises.push_back(line.text);
+  }
+  EXPECT_EQ(praises, expected);
+  for (const char* dump : {"round0.raw", "round1.raw", "round2.raw", "round3.raw"}) {
+    EXPECT_EQ(spoken.bytes(dump), quiet.bytes(dump)) << dump;
+    EXPECT_EQ(spoken.bytes(dump).size(), 64000u) << dump;
+  }
+  EXPECT_EQ(spoken.read("tunes.log"), quiet.read("tunes.log"));
+}
+
+// With letter-z = zed, the last letter is said "zed" wherever it is named.
+TEST(SpeechTest, TheLetterZSettingSaysZed) {
+  for (const std::string& option :
+       {std::string("--letter-z zed"), std::string("--settings z.conf")}) {
+    SCOPED_TRACE(option);
+    HeadlessRun run("speech-zed");
+    run.write("z.conf", "letter-z = zed\n");
+    ASSERT_EQ(run.run(enter_activity(1) + "type z\nidle\ntype Y\nidle\n",
+                      "--speech-log speech.log " + option),
+              3)
+        << run.read("stderr.txt");
+    const std::vector<Said> said = read_speech_log(run.read("speech.log"));
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[said.size() - 2].text, "Zed. Zebra.");
+    EXPECT_EQ(said.back().text, "Why. Yo-yo.");
+  }
+  HeadlessRun bad("speech-zed-bad");
+  EXPECT_EQ(bad.run_arguments("--letter-z zeta --headless"), 2);
+  EXPECT_NE(bad.read("stderr.txt").find("--letter-z takes zee or zed"), std::string::npos)
+      << bad.read("stderr.txt");
+}
+
 // Off for a run, nothing is asked for, and the game plays exactly as with speech on: the same
 // tones at the same ticks and the same screens.
 TEST(SpeechTest, NoSpeechAsksForNothingAndChangesNoScreenAndNoTone) {
