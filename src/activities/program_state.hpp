@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "activities/journal.hpp"
 #include "art/captions.hpp"
 #include "media/machine.hpp"
 #include "media/primitives.hpp"
@@ -42,6 +43,8 @@ struct ProgramState {
   float key_number = 0;
   // Off: nothing is said aloud in this run (the command line's --no-speech).
   bool speech = true;
+  // Where each answer is kept; none: this run keeps no journal.
+  AnswerJournal* journal = nullptr;
   // The credit line under "by" on the title screen (at most 14 characters).
   const char* credit_line = "THE TOL'Y TEAM";
 };

@@ -99,8 +99,8 @@ void read_line(std::string_view line, std::size_t number, Settings& settings,
       report.line(number, "unknown setting " + quoted(name));
       break;
     case SettingResult::BAD_VALUE:
-      report.line(number, quoted(name) + " cannot be " + quoted(value) +
-                              (name == "volume" ? " (a number from 0 to 100)" : " (yes or no)"));
+      report.line(number, quoted(name) + " cannot be " + quoted(value) + " (" +
+                              std::string(setting_values(*setting_named(name))) + ")");
       break;
   }
 }
@@ -159,6 +159,19 @@ std::string_view setting_key(SettingName name) {
   return {};
 }
 
+std::string_view setting_values(SettingName name) {
+  switch (name) {
+    case SettingName::VOLUME:
+      return "a number from 0 to 100";
+    case SettingName::CHILD:
+      return "a name of at most 64 bytes, without control characters";
+    case SettingName::PRACTICE:
+      return "random or adaptive";
+    default:
+      return "yes or no";
+  }
+}
+
 SettingResult apply_setting(Settings& settings, std::string_view name, std::string_view value) {
   const auto setting = setting_named(name);
   if (!setting) return SettingResult::UNKNOWN_NAME;
@@ -175,6 +188,24 @@ SettingResult apply_setting(Settings& settings, SettingName setting, std::string
     }
     if (volume > MAX_VOLUME) return SettingResult::BAD_VALUE;
     settings.volume = volume;
+    return SettingResult::SET;
+  }
+  if (setting == SettingName::CHILD) {
+    if (value.size() > MAX_CHILD_NAME) return SettingResult::BAD_VALUE;
+    for (const char c : value) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return SettingResult::BAD_VALUE;
+    }
+    settings.child = std::string(value);
+    return SettingResult::SET;
+  }
+  if (setting == SettingName::PRACTICE) {
+    if (value == "random") {
+      settings.practice = PracticeMode::RANDOM;
+    } else if (value == "adaptive") {
+      settings.practice = PracticeMode::ADAPTIVE;
+    } else {
+      return SettingResult::BAD_VALUE;
+    }
     return SettingResult::SET;
   }
   const auto flag = yes_or_no(value);
@@ -195,7 +226,12 @@ SettingResult apply_setting(Settings& settings, SettingName setting, std::string
     case SettingName::WINDOW:
       settings.window = *flag;
       break;
+    case SettingName::JOURNAL:
+      settings.journal = *flag;
+      break;
     case SettingName::VOLUME:
+    case SettingName::CHILD:
+    case SettingName::PRACTICE:
       break;
   }
   return SettingResult::SET;
@@ -273,6 +309,15 @@ std::string settings_text(const Settings& settings) {
         break;
       case SettingName::WINDOW:
         text += yes(settings.window);
+        break;
+      case SettingName::JOURNAL:
+        text += yes(settings.journal);
+        break;
+      case SettingName::CHILD:
+        text += settings.child;
+        break;
+      case SettingName::PRACTICE:
+        text += settings.practice == PracticeMode::ADAPTIVE ? "adaptive" : "random";
         break;
     }
     text += '\n';
