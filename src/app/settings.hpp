@@ -28,7 +28,7 @@ struct Settings {
   // Keep a journal of the answers (headless runs keep one only when one is named).
   bool journal = true;
   // Whose answers they are: each child has a journal of its own ("": one for the family).
-  std::string child;
+  std::string child{};
   // How the letter to ask is chosen: at random, or more often the letters not yet known.
   PracticeMode practice = PracticeMode::RANDOM;
 
