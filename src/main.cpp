@@ -39,7 +39,7 @@ std::string usage() {
   auto line = [&text](std::string_view head, std::string_view help) {
     text += "  ";
     text += head;
-    text += std::string(head.size() < 19 ? 19 - head.size() : 1, ' ');
+    text += std::string(head.size() < 19 ? 19 - head.size() : 2, ' ');
     text += help;
     text += '\n';
   };
