@@ -169,6 +169,8 @@ TEST(JournalStore, AnUnreadableJournalIsSetAsideUnderANewNameAndANewOneBegun) {
   const std::vector<Unreadable> cases = {
       {"junk", [](const fs::path& path) { std::ofstream(path) << std::string(5000, 'x'); }},
       {"a folder in its place", [](const fs::path& path) { fs::create_directories(path / "in"); }},
+      {"another program's database",
+       [](const fs::path& path) { SqliteFile(path.string()).run("CREATE TABLE notes (text);"); }},
       {"a journal with its pages overwritten",
        [](const fs::path& path) {
          {

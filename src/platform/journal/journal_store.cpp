@@ -229,7 +229,17 @@ bool JournalStore::open_journal() {
         std::optional<std::string> check;
         if (code == SQLITE_OK && !failure)
           check = query_text(database_, "PRAGMA quick_check", code);
+        // Version 0 with tables in it is some other program's file, not a journal begun.
+        std::optional<std::string> foreign;
+        if (code == SQLITE_OK && check == "ok") {
+          foreign = query_text(database_,
+                               "SELECT count(*) FROM sqlite_master WHERE "
+                               "(SELECT user_version FROM pragma_user_version) = 0",
+                               code);
+        }
         if (code == SQLITE_OK && check && *check != "ok") {
+          unreadable = true;
+        } else if (code == SQLITE_OK && foreign && *foreign != "0") {
           unreadable = true;
         } else if (is_unreadable_file(code)) {
           unreadable = true;
@@ -370,7 +380,14 @@ JournalReading read_journal(const std::string& path, const std::string& child) {
   const auto version_text = query_text(database, "PRAGMA user_version", code);
   if (code != SQLITE_OK) return problem(sqlite3_errmsg(database));
   const int version = version_text ? std::atoi(version_text->c_str()) : 0;
-  if (version < 1) return problem("not a journal of TOL'Y");
+  if (version < 1) {
+    // Made, and stopped before its first answer could be kept: a journal with none yet.
+    const auto tables = query_text(database, "SELECT count(*) FROM sqlite_master", code);
+    if (code != SQLITE_OK) return problem(sqlite3_errmsg(database));
+    if (tables != "0") return problem("not a journal of TOL'Y");
+    sqlite3_close_v2(database);
+    return reading;
+  }
   if (version > JOURNAL_SCHEMA_VERSION) {
     return problem("written by a newer TOL'Y (its version " + std::to_string(version) + ")");
   }
