@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task of TOL'Y needs, if any are missing, and nothing more.
 # Usage: scripts/install-deps.sh SET_OR_PACKAGE...
-#   play   build and play the game: compiler, CMake, SDL2, libpng and the speech library
+#   play   build and play the game: compiler, CMake, SDL2, libpng, SQLite and the speech library
 #   test   play's, and the test framework (what ./test.sh needs)
 #   bench  play's, and the benchmark library
 #   fuzz   play's, and clang with its fuzzing runtime
@@ -10,7 +10,7 @@
 # Runs apt-get as root, or through sudo when that is available; otherwise says what to install.
 set -euo pipefail
 
-play=(g++ cmake make pkg-config libsdl2-dev libpng-dev libespeak-ng-dev espeak-ng-data)
+play=(g++ cmake make pkg-config libsdl2-dev libpng-dev libsqlite3-dev libespeak-ng-dev espeak-ng-data)
 
 if [ $# -eq 0 ]; then
   echo "usage: scripts/install-deps.sh play|test|bench|fuzz|deb|PACKAGE..." >&2

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +20,11 @@
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
 #include "platform/headless_platform.hpp"
+#include "platform/journal/journal_store.hpp"
+#include "platform/journal/progress_report.hpp"
 #include "platform/key_script.hpp"
 #include "platform/output_file.hpp"
+#include "platform/png_writer.hpp"
 #include "platform/settings_file.hpp"
 #ifdef TOLY_HAVE_SDL
 #include "platform/window.hpp"
@@ -40,7 +44,7 @@ std::string usage() {
   auto line = [&text](std::string_view head, std::string_view help) {
     text += "  ";
     text += head;
-    text += std::string(head.size() < 19 ? 19 - head.size() : 1, ' ');
+    text += std::string(head.size() < 19 ? 19 - head.size() : 2, ' ');
     text += help;
     text += '\n';
   };
@@ -51,6 +55,11 @@ std::string usage() {
   }
   line("--settings FILE", "the settings file to read and keep (headless runs read only this one)");
   line("--save-settings", "keep the settings given in the settings file, then exit");
+  line("--journal FILE", "the journal to keep (headless runs keep one only when it is named)");
+  line("--progress", "print what the journal says of each letter, then exit");
+  line("--csv", "with --progress: every answer kept, as CSV");
+  line("--progress-picture FILE", "draw the letters coloured by what the journal says, as a PNG");
+  line("--until DATE", "with --progress: the last day (YYYY-MM-DD) of the two weeks shown");
   text +=
       "  --headless         no window and no sound device: a virtual clock and a key script\n"
       "  --script FILE      the key script of a headless run\n"
@@ -64,9 +73,11 @@ std::string usage() {
       "  --version          show the version\n"
       "\n"
       "Settings are kept in $XDG_CONFIG_HOME/toly/settings.conf (~/.config/toly/settings.conf\n"
-      "when it is unset), one \"name = value\" a line: quick-start, bright, speech, sound and\n"
-      "window take yes or no, volume a number from 0 to 100, letter-z zee or zed. The options\n"
-      "above win for one run.\n";
+      "when it is unset), one \"name = value\" a line: quick-start, bright, speech, sound,\n"
+      "window and journal take yes or no, volume a number from 0 to 100, letter-z zee or zed,\n"
+      "child a name and practice random or adaptive. The options above win for one run. The\n"
+      "answers are kept in $XDG_DATA_HOME/toly/journal.sqlite3\n"
+      "(~/.local/share/toly/journal.sqlite3).\n";
   return text;
 }
 
@@ -83,6 +94,11 @@ struct Options {
   std::string speech_log_path;
   bool play = false;
   std::vector<std::string> tunes;
+  std::string journal_path;
+  bool progress = false;
+  bool csv = false;
+  std::string progress_picture_path;
+  std::string until;
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -137,6 +153,16 @@ Options read_options(int argc, char** argv) {
       options.wav_path = value();
     } else if (argument == "--speech-log") {
       options.speech_log_path = value();
+    } else if (argument == "--journal") {
+      options.journal_path = value();
+    } else if (argument == "--progress") {
+      options.progress = true;
+    } else if (argument == "--csv") {
+      options.csv = true;
+    } else if (argument == "--progress-picture") {
+      options.progress_picture_path = value();
+    } else if (argument == "--until") {
+      options.until = value();
     } else if (argument == "--play") {
       options.play = true;
     } else if (argument == "--") {
@@ -152,6 +178,14 @@ Options read_options(int argc, char** argv) {
   if (options.play && !options.script_path.empty()) usage_error("--play takes no --script");
   if (options.speak && options.wav_path.empty()) usage_error("--speak goes with --wav");
   if (!options.play && !options.tunes.empty()) usage_error("tunes go after --play");
+  const bool picture = !options.progress_picture_path.empty();
+  if ((options.csv || !options.until.empty()) && !options.progress && !picture) {
+    usage_error("--csv and --until go with --progress");
+  }
+  if (options.csv && picture) usage_error("--csv goes without --progress-picture");
+  if ((options.progress || picture) && (options.play || options.headless)) {
+    usage_error("--progress and --progress-picture go alone, without a game to play");
+  }
   return options;
 }
 
@@ -191,6 +225,58 @@ int save_settings(const Options& options, const std::optional<std::string>& path
   return 0;
 }
 
+std::optional<std::string> journal_path(const Options& options) {
+  if (!options.journal_path.empty()) return options.journal_path;
+  return toly::default_journal_path(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::int64_t today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return toly::local_day({.when_ms = std::int64_t{now} * 1000,
+                          .utc_offset_minutes = static_cast<int>(local.tm_gmtoff / 60)});
+}
+
+// The parent's picture of one child's journal: the table or the CSV on standard output, and the
+// picture when one is asked for.
+int show_progress(const Options& options, const toly::Settings& settings) {
+  const auto path = journal_path(options);
+  if (!path) {
+    std::fprintf(stderr,
+                 "toly: no journal to read: neither HOME nor XDG_DATA_HOME is set; "
+                 "name one with --journal\n");
+    return 2;
+  }
+  std::int64_t last_day = today();
+  if (!options.until.empty()) {
+    const auto day = toly::day_from_text(options.until);
+    if (!day) usage_error("--until takes a date, YYYY-MM-DD");
+    last_day = *day;
+  }
+  const toly::JournalReading reading = toly::read_journal(*path, settings.child);
+  if (reading.problem) {
+    std::fprintf(stderr, "toly: the journal cannot be read: %s\n", reading.problem->c_str());
+    return 1;
+  }
+  const toly::ProgressSummary summary = toly::summarise_progress(reading.entries, last_day);
+  if (options.progress) {
+    const std::string text = options.csv ? toly::journal_csv(reading.entries)
+                                         : toly::progress_text(summary, settings.child);
+    std::fputs(text.c_str(), stdout);
+  }
+  if (!options.progress_picture_path.empty()) {
+    auto screen = std::make_unique<toly::Screen>();
+    toly::draw_progress_picture(*screen, summary, settings.child);
+    if (!toly::write_rgb_png(options.progress_picture_path, toly::SCREEN_WIDTH, toly::SCREEN_HEIGHT,
+                             toly::page_rgb(screen->shown(), screen->palette))) {
+      std::fprintf(stderr, "toly: cannot write %s\n", options.progress_picture_path.c_str());
+      return 2;
+    }
+  }
+  return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
 // Plays tune strings one after another, with the player's state carried from one to the next,
 // and returns once the last has sounded.
 void run_play_command(toly::Machine& machine, const std::vector<std::string>& tunes) {
@@ -217,6 +303,9 @@ int main(int argc, char** argv) {
   const std::optional<std::string> kept_at = settings_path(options);
   const toly::Settings settings = read_settings(options, kept_at);
   if (options.save_settings) return save_settings(options, kept_at);
+  if (options.progress || !options.progress_picture_path.empty()) {
+    return show_progress(options, settings);
+  }
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
   state->speech = settings.speech;
@@ -237,8 +326,9 @@ int main(int argc, char** argv) {
                                              .bright = settings.bright,
                                              .inputs = {{"--script", options.script_path}}};
       // Before any output is opened: none may destroy the script or another output.
-      toly::check_outputs_apart(headless_options.inputs, headless_options.recordings(),
-                                script->pictures());
+      std::vector<toly::RunFile> outputs = headless_options.recordings();
+      outputs.push_back({"--journal", options.journal_path});
+      toly::check_outputs_apart(headless_options.inputs, outputs, script->pictures());
       auto backend = std::make_unique<toly::HeadlessPlatform>(machine, std::move(script),
                                                               std::move(headless_options));
       headless = backend.get();
@@ -268,6 +358,19 @@ int main(int argc, char** argv) {
 #endif
   }
   machine.platform = platform.get();
+
+  // The journal opens on its own thread while the game starts; a headless run keeps one only
+  // when it is named, so that the same script gives the same run.
+  std::unique_ptr<toly::JournalStore> journal;
+  if (!options.play && settings.journal && (!options.headless || !options.journal_path.empty())) {
+    if (const auto path = journal_path(options)) {
+      journal = std::make_unique<toly::JournalStore>(toly::JournalOptions{
+          .path = *path, .child = settings.child, .warn = [](const std::string& warning) {
+            std::fprintf(stderr, "toly: %s\n", warning.c_str());
+          }});
+    }
+  }
+  state->journal = journal.get();
 
   int status = 0;
   try {

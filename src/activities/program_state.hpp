@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "activities/journal.hpp"
 #include "art/captions.hpp"
 #include "media/machine.hpp"
 #include "media/primitives.hpp"
@@ -48,6 +49,8 @@ struct ProgramState {
   LetterZ letter_z = LetterZ::ZEE;
   // Right answers praised aloud so far: it picks the praise's wording, in turn.
   std::size_t praise_count = 0;
+  // Where each answer is kept; none: this run keeps no journal.
+  AnswerJournal* journal = nullptr;
   // The credit line under "by" on the title screen (at most 14 characters).
   const char* credit_line = "THE TOL'Y TEAM";
 };

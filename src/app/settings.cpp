@@ -145,6 +145,10 @@ std::string_view setting_values(SettingName name) {
       return "a number from 0 to 100";
     case SettingName::LETTER_Z:
       return "zee or zed";
+    case SettingName::CHILD:
+      return "a name of at most 64 bytes, without control characters";
+    case SettingName::PRACTICE:
+      return "random or adaptive";
     default:
       return "yes or no";
   }
@@ -173,6 +177,24 @@ SettingResult apply_setting(Settings& settings, SettingName setting, std::string
     settings.letter_z_zed = value == "zed";
     return SettingResult::SET;
   }
+  if (setting == SettingName::CHILD) {
+    if (value.size() > MAX_CHILD_NAME) return SettingResult::BAD_VALUE;
+    for (const char c : value) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return SettingResult::BAD_VALUE;
+    }
+    settings.child = std::string(value);
+    return SettingResult::SET;
+  }
+  if (setting == SettingName::PRACTICE) {
+    if (value == "random") {
+      settings.practice = PracticeMode::RANDOM;
+    } else if (value == "adaptive") {
+      settings.practice = PracticeMode::ADAPTIVE;
+    } else {
+      return SettingResult::BAD_VALUE;
+    }
+    return SettingResult::SET;
+  }
   const auto flag = yes_or_no(value);
   if (!flag) return SettingResult::BAD_VALUE;
   switch (setting) {
@@ -191,8 +213,13 @@ SettingResult apply_setting(Settings& settings, SettingName setting, std::string
     case SettingName::WINDOW:
       settings.window = *flag;
       break;
+    case SettingName::JOURNAL:
+      settings.journal = *flag;
+      break;
     case SettingName::VOLUME:
     case SettingName::LETTER_Z:
+    case SettingName::CHILD:
+    case SettingName::PRACTICE:
       break;
   }
   return SettingResult::SET;
@@ -224,6 +251,12 @@ std::string setting_value_text(const Settings& settings, SettingName name) {
       return yes(settings.window);
     case SettingName::LETTER_Z:
       return settings.letter_z_zed ? "zed" : "zee";
+    case SettingName::JOURNAL:
+      return yes(settings.journal);
+    case SettingName::CHILD:
+      return settings.child;
+    case SettingName::PRACTICE:
+      return settings.practice == PracticeMode::ADAPTIVE ? "adaptive" : "random";
   }
   return {};
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "activities/journal.hpp"
+
 namespace toly {
 
 struct Settings {
@@ -25,21 +27,41 @@ struct Settings {
   bool window = false;
   // The last letter said "zed" instead of "zee".
   bool letter_z_zed = false;
+  // Keep a journal of the answers (headless runs keep one only when one is named).
+  bool journal = true;
+  // Whose answers they are: each child has a journal of its own ("": one for the family).
+  std::string child{};
+  // How the letter to ask is chosen: at random, or more often the letters not yet known.
+  PracticeMode practice = PracticeMode::RANDOM;
 
   bool operator==(const Settings&) const = default;
 };
 
 constexpr int MAX_VOLUME = 100;
+// A child's name is any text of at most this many bytes without control characters: it is only
+// ever data in the journal, never part of a file name.
+constexpr std::size_t MAX_CHILD_NAME = 64;
 
 // One line of the settings file, in the order they are written.
-enum class SettingName { QUICK_START, BRIGHT, SPEECH, SOUND, VOLUME, WINDOW, LETTER_Z };
+enum class SettingName {
+  QUICK_START,
+  BRIGHT,
+  SPEECH,
+  SOUND,
+  VOLUME,
+  WINDOW,
+  LETTER_Z,
+  JOURNAL,
+  CHILD,
+  PRACTICE
+};
 
 struct SettingEntry {
   SettingName name;
   std::string_view key;
 };
 
-inline constexpr std::array<SettingEntry, 7> SETTING_ENTRIES = {{
+inline constexpr std::array<SettingEntry, 10> SETTING_ENTRIES = {{
     {SettingName::QUICK_START, "quick-start"},
     {SettingName::BRIGHT, "bright"},
     {SettingName::SPEECH, "speech"},
@@ -47,6 +69,9 @@ inline constexpr std::array<SettingEntry, 7> SETTING_ENTRIES = {{
     {SettingName::VOLUME, "volume"},
     {SettingName::WINDOW, "window"},
     {SettingName::LETTER_Z, "letter-z"},
+    {SettingName::JOURNAL, "journal"},
+    {SettingName::CHILD, "child"},
+    {SettingName::PRACTICE, "practice"},
 }};
 
 // The command line's way to each setting: the option sets `name` to `value`, or, with an
@@ -59,7 +84,7 @@ struct SettingOption {
   std::string_view value;
 };
 
-inline constexpr std::array<SettingOption, 12> SETTING_OPTIONS = {{
+inline constexpr std::array<SettingOption, 15> SETTING_OPTIONS = {{
     {"--window", "", "start in a window instead of full screen (Alt+Enter toggles)",
      SettingName::WINDOW, "yes"},
     {"--full-screen", "", "start full screen", SettingName::WINDOW, "no"},
@@ -75,6 +100,11 @@ inline constexpr std::array<SettingOption, 12> SETTING_OPTIONS = {{
     {"--bright", "", "bright letters: the dark colours shown in light ones", SettingName::BRIGHT,
      "yes"},
     {"--no-bright", "", "the colours as they are drawn", SettingName::BRIGHT, "no"},
+    {"--child", "NAME", "whose answers the journal keeps (each child its own)", SettingName::CHILD,
+     ""},
+    {"--no-journal", "", "keep no journal of the answers", SettingName::JOURNAL, "no"},
+    {"--practice", "MODE", "random, or adaptive: the letters not yet known more often",
+     SettingName::PRACTICE, ""},
 }};
 
 // Sets one setting from its text ("yes" or "no", a number from 0 to 100 for the volume, "zee" or

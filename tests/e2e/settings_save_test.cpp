@@ -48,15 +48,17 @@ TEST(SettingsSaveTest, ASaveChangesOnlyTheLinesGivenAndKeepsEveryOtherInItsPlace
     std::string new_text;
   };
   const std::string rest =
-      "quick-start = no\nspeech = yes\nsound = yes\nwindow = no\nletter-z = zee\n";
+      "quick-start = no\nspeech = yes\nsound = yes\nwindow = no\nletter-z = zee\njournal = "
+      "yes\nchild = \npractice = random\n";
   const std::vector<Case> cases = {
       {"comments, unknown names and order",
        "# kept by us\r\ncolour = blue\nvolume=20\n\n# the end\n", "--bright --volume 5",
        "# kept by us\r\ncolour = blue\nvolume = 5\n\n# the end\nquick-start = no\nbright = yes\n"
-       "speech = yes\nsound = yes\nwindow = no\nletter-z = zee\n"},
+       "speech = yes\nsound = yes\nwindow = no\nletter-z = zee\njournal = yes\nchild = \npractice "
+       "= random\n"},
       {"a setting not given keeps its own spelling", "  bright=yes\t\nsound = no", "--quick",
        "  bright=yes\t\nsound = no\nquick-start = yes\nspeech = yes\nvolume = 60\nwindow = "
-       "no\nletter-z = zee\n"},
+       "no\nletter-z = zee\njournal = yes\nchild = \npractice = random\n"},
       {"a byte-order mark and a line repeated", "\xEF\xBB\xBFvolume = 20\r\nvolume = 30\n",
        "--volume 7",
        "\xEF\xBB\xBFvolume = 7\r\nvolume = 7\nquick-start = no\nbright = no\n" + rest.substr(17)},
