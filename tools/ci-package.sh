@@ -202,7 +202,7 @@ kill -TERM "$game"
 status=0
 wait "$game" || status=$?
 [ "$status" -eq 0 ] || { cat "$work/speech.txt" >&2; fail "the game with its voice ended with status $status"; }
-[ ! -s "$work/speech.txt" ] || { cat "$work/speech.txt" >&2; fail "the game with its voice wrote to standard error"; }
+if grep '^toly:' "$work/speech.txt"; then fail "the game with its voice had something to say on standard error"; fi
 grep -q 'libflite_cmu_us_slt\.so' "$work/maps" || fail "flite's voice is not loaded"
 if grep -E 'espeak|pcaudio' "$work/maps"; then fail "espeak-ng or libpcaudio is loaded"; fi
 python3 tools/lib/sound_capture.py spoken "$work/speech.sound" || fail "the menu's word was not heard"

@@ -26,7 +26,7 @@ echo "KEY CHASE asks for \"$chase_letter\"; the letter match target is in box $t
 # How long flite, set as the game sets its voice, takes to say TEXT (with the silence before it,
 # which the game skips: an upper bound).
 voice_seconds() {
-  flite -voice slt --setf duration_stretch=1.15 -t "$1" -o "$work/word.wav"
+  flite -voice slt --setf duration_stretch=1.25 -t "$1" -o "$work/word.wav"
   python3 -c "import wave, sys; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())" \
     "$work/word.wav"
 }
@@ -135,10 +135,12 @@ speaker_open() {
 : >"$work/events.txt"
 speaker_open && { echo "the speaker is still open after the title and the menu's word"; exit 1; }
 echo "key $(date +%s.%N) 2.5" >>"$work/events.txt"
+# The word, then the second of silence after which the speaker closes, and half a second more.
+closed_after="$(python3 -c "print('%.2f' % ($(voice_seconds 'Small letter, big letter') + 1.5 - 0.3))")"
 xdotool key space            # the box cursor goes down: "Small letter, big letter"
 sleep 0.3
 speaker_open || { echo "the speaker did not open for the word"; exit 1; }
-sleep 2.7
+sleep "$closed_after"
 speaker_open && { echo "the speaker is still open after the silence that follows a word"; exit 1; }
 # Seven keys at once: the cursor goes round the eight items to SHAPES, and of the words only
 # "Shapes" is heard (the others are longer than it).

@@ -29,8 +29,13 @@ struct SpeechSynthesizer::Library {
   decltype(&item_next) next_item = nullptr;
   decltype(&item_feat_string) feature = nullptr;
   decltype(&delete_utterance) free_utterance = nullptr;
+  decltype(&new_audio_streaming_info) new_streaming = nullptr;
+  decltype(&audio_streaming_info_val) streaming_value = nullptr;
+  decltype(&flite_feat_set) set_value = nullptr;
   decltype(&register_cmu_us_slt) register_voice = nullptr;
   cst_voice* voice = nullptr;
+  // Hands the samples over as they are made; held by the voice's features.
+  cst_audio_streaming_info* streaming = nullptr;
 };
 
 namespace {
@@ -49,12 +54,42 @@ constexpr std::size_t PIECE = VOICE_SAMPLE_RATE / 50;
 constexpr int SOUND = 150;
 constexpr std::size_t LEAD_IN = VOICE_SAMPLE_RATE * 30 / 1000;
 
-// Where the sound of `samples` starts, less the lead-in.
-std::size_t sound_start(const short* samples, std::size_t count) {
-  std::size_t first = 0;
-  while (first < count && std::abs(samples[first]) <= SOUND) ++first;
-  if (first == count) return 0;  // all quiet: kept as it is
-  return first > LEAD_IN ? first - LEAD_IN : 0;
+// One synthesis, as the samples come: the silence before the first sound is held back, up to its
+// last LEAD_IN samples, which go out with the sound.
+struct Synthesis {
+  const SpeechSynthesizer::Sink* sink = nullptr;
+  bool sounding = false;
+  std::vector<short> lead_in;  // the latest quiet samples, while nothing has sounded
+};
+
+int take_samples(const cst_wave* wave, int start, int size, int, cst_audio_streaming_info* info) {
+  if (info->userdata == nullptr) return CST_AUDIO_STREAM_CONT;  // phones only: no samples wanted
+  auto& synthesis = *static_cast<Synthesis*>(info->userdata);
+  // Only the rate the mixer reads is played: any other would sound at the wrong pitch.
+  if (wave->sample_rate != static_cast<int>(VOICE_SAMPLE_RATE) || wave->num_channels != 1 ||
+      start < 0 || size <= 0 || start + size > wave->num_samples) {
+    return CST_AUDIO_STREAM_STOP;
+  }
+  const short* samples = wave->samples + start;
+  auto count = static_cast<std::size_t>(size);
+  if (!synthesis.sounding) {
+    std::size_t first = 0;
+    while (first < count && std::abs(samples[first]) <= SOUND) ++first;
+    std::vector<short>& lead = synthesis.lead_in;
+    lead.insert(lead.end(), samples, samples + first);
+    if (lead.size() > LEAD_IN) lead.erase(lead.begin(), lead.end() - LEAD_IN);
+    if (first == count) return CST_AUDIO_STREAM_CONT;
+    synthesis.sounding = true;
+    if (!lead.empty() && !(*synthesis.sink)(lead.data(), lead.size())) return CST_AUDIO_STREAM_STOP;
+    samples += first;
+    count -= first;
+  }
+  for (std::size_t at = 0; at < count; at += PIECE) {
+    if (!(*synthesis.sink)(samples + at, std::min(PIECE, count - at))) {
+      return CST_AUDIO_STREAM_STOP;
+    }
+  }
+  return CST_AUDIO_STREAM_CONT;
 }
 
 template <typename Function>
@@ -91,6 +126,9 @@ std::unique_ptr<SpeechSynthesizer> SpeechSynthesizer::load(std::string& error,
       !find(flite, "item_next", library->next_item) ||
       !find(flite, "item_feat_string", library->feature) ||
       !find(flite, "delete_utterance", library->free_utterance) ||
+      !find(flite, "new_audio_streaming_info", library->new_streaming) ||
+      !find(flite, "audio_streaming_info_val", library->streaming_value) ||
+      !find(flite, "flite_feat_set", library->set_value) ||
       !find(handles[std::size(LIBRARIES) - 1], "register_cmu_us_slt", library->register_voice)) {
     error = std::string(FLITE) + " or its voice lacks the functions of flite 2";
     return nullptr;
@@ -102,6 +140,16 @@ std::unique_ptr<SpeechSynthesizer> SpeechSynthesizer::load(std::string& error,
     return nullptr;
   }
   library->set_float(library->voice->features, "duration_stretch", DURATION_STRETCH);
+  // The samples come to us as the voice makes them, so that a long sentence starts as soon as a
+  // short one.
+  library->streaming = library->new_streaming();
+  if (library->streaming == nullptr) {
+    error = "flite cannot hand over its samples";
+    return nullptr;
+  }
+  library->streaming->asc = &take_samples;
+  library->set_value(library->voice->features, "streaming_info",
+                     library->streaming_value(library->streaming));
   return std::unique_ptr<SpeechSynthesizer>(new SpeechSynthesizer(std::move(library)));
 }
 
@@ -112,17 +160,12 @@ SpeechSynthesizer::~SpeechSynthesizer() = default;
 
 void SpeechSynthesizer::synthesize(std::string_view text, const Sink& sink) {
   const std::string terminated(text);
+  Synthesis synthesis{&sink, false, {}};
+  synthesis.lead_in.reserve(2 * LEAD_IN);
+  library_->streaming->userdata = &synthesis;
   cst_wave* wave = library_->text_to_wave(terminated.c_str(), library_->voice);
-  if (wave == nullptr) return;
-  // Only the rate the mixer reads is played: any other would sound at the wrong pitch.
-  if (wave->sample_rate == static_cast<int>(VOICE_SAMPLE_RATE) && wave->num_channels == 1 &&
-      wave->num_samples > 0) {
-    const auto count = static_cast<std::size_t>(wave->num_samples);
-    for (std::size_t at = sound_start(wave->samples, count); at < count; at += PIECE) {
-      if (!sink(wave->samples + at, std::min(PIECE, count - at))) break;
-    }
-  }
-  library_->free_wave(wave);
+  library_->streaming->userdata = nullptr;
+  if (wave != nullptr) library_->free_wave(wave);
 }
 
 std::vector<std::string> SpeechSynthesizer::phones(std::string_view text) {

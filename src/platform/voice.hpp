@@ -40,9 +40,10 @@ class SpeechSynthesizer {
   // a sample: what a listener should hear, for the tests of the letter names.
   std::vector<std::string> phones(std::string_view text);
 
-  // The voice as set: flite's voice, and how much longer than its own pace each sound lasts.
+  // The voice as set: flite's voice, and how much longer than its own pace each sound lasts:
+  // about 150 words a minute in the game's sentences, where flite's own is about 185.
   static constexpr const char* VOICE_NAME = "cmu_us_slt";
-  static constexpr float DURATION_STRETCH = 1.15f;
+  static constexpr float DURATION_STRETCH = 1.25f;
 
  private:
   struct Library;
