@@ -10,7 +10,7 @@
 # Runs apt-get as root, or through sudo when that is available; otherwise says what to install.
 set -euo pipefail
 
-play=(g++ cmake make pkg-config libsdl2-dev libpng-dev libsqlite3-dev libespeak-ng-dev espeak-ng-data)
+play=(g++ cmake make pkg-config libsdl2-dev libpng-dev libsqlite3-dev flite1-dev)
 
 if [ $# -eq 0 ]; then
   echo "usage: scripts/install-deps.sh play|test|bench|fuzz|deb|PACKAGE..." >&2

@@ -6,6 +6,8 @@
 # with hardening-check, the menu entry with desktop-file-validate (not even a hint), the window's
 # class and icon with xprop, and the metadata with
 # appstreamcli, and removes it again with dpkg -r, leaving nothing behind.
+# The installed game speaks with flite at its menu, and nothing of espeak-ng or libpcaudio is in
+# its memory map.
 # Usage: tools/ci-package.sh   (as root: it installs what it needs and the package itself)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -197,6 +199,26 @@ if shows_the_menu mute; then fail "the action without sound did not start with t
 [ "$(exec_of "Desktop Action quiet")" = "$(exec_of "Desktop Entry") --mute --no-speech" ] ||
   fail "the quiet action is not the game with --mute --no-speech"
 echo "the menu entry and its actions started the game, each in its mode; the quiet action is the game with neither tunes nor voice"
+
+echo "== the installed game speaks with flite"
+# Straight to the menu, which says its first item at once; the game's memory map is read while it
+# stands at the menu, after the word.
+DISPLAY="$display" HOME="$work/home" XDG_CONFIG_HOME="" SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$work/speech.sound" /usr/games/toly --quick 2>"$work/speech.txt" &
+game=$!
+DISPLAY="$display" timeout 30 xdotool search --sync --name "TOL'Y" >/dev/null ||
+  fail "the game with its voice showed no window"
+sleep 3
+cp "/proc/$game/maps" "$work/maps" || fail "the game with its voice ended by itself"
+kill -TERM "$game"
+status=0
+wait "$game" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/speech.txt" >&2; fail "the game with its voice ended with status $status"; }
+if grep '^toly:' "$work/speech.txt"; then fail "the game with its voice had something to say on standard error"; fi
+grep -q 'libflite_cmu_us_slt\.so' "$work/maps" || fail "flite's voice is not loaded"
+if grep -E 'espeak|pcaudio' "$work/maps"; then fail "espeak-ng or libpcaudio is loaded"; fi
+python3 tools/lib/sound_capture.py spoken "$work/speech.sound" || fail "the menu's word was not heard"
+echo "the installed game said the menu's first word with flite, and loaded nothing of espeak-ng"
 
 echo "== removing with dpkg -r"
 dpkg -r toly >/dev/null

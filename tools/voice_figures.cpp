@@ -99,7 +99,7 @@ void print_levels() {
     return;
   }
   std::vector<std::int16_t> word;
-  synthesizer->synthesize("That's right! Ay is for apple.",
+  synthesizer->synthesize("That's right! Eigh is for apple.",
                           [&](const std::int16_t* s, std::size_t n) {
                             word.insert(word.end(), s, s + n);
                             return true;
@@ -164,8 +164,12 @@ int main(int argc, char** argv) {
   const double load_ms =
       std::chrono::duration<double, std::milli>(Clock::now() - load_start).count();
 
-  const char* texts[] = {"Find kay.",  "Yes! Kay.", "Ay. Apple.",
-                         "Try again.", "Em!",       "Kay, el, and...?"};
+  // Short and long: the voice makes a whole sentence before its first sample, so the longest
+  // ones take longest to start.
+  const char* texts[] = {"Find kay.",        "Yes! Kay.",
+                         "Eigh. Apple.",     "Umbrella. Which letter does umbrella start with?",
+                         "Try again.",       "Em!",
+                         "Kay, el, and...?", "Do you want to stop? Press why, then Enter."};
   // One request, with the time to its first sample; returns once it has been said.
   auto request = [&](const char* text) {
     heard_at = 0;

@@ -10,7 +10,7 @@
 # followed by speech, the speaker must close in the silence after it, and of a burst of Space
 # keys only the newest word may be heard.
 # Usage: tools/window_smoke.sh [path/to/toly]   (needs Xvfb, xdotool, faketime, python3 and
-# espeak-ng)
+# flite)
 set -euo pipefail
 binary="${1:-build/release/toly}"
 display="${TOLY_DISPLAY:-:97}"
@@ -23,9 +23,10 @@ read -r chase_letter _ target_box <<<"$draws"
 wrong_box=$((target_box % 3 + 1))
 echo "KEY CHASE asks for \"$chase_letter\"; the letter match target is in box $target_box"
 
-# How long espeak-ng, set as the game sets its voice, takes to say TEXT.
-espeak_seconds() {
-  espeak-ng -v en-us+f3 -s 145 -p 70 -w "$work/word.wav" "$1"
+# How long flite, set as the game sets its voice, takes to say TEXT (with the silence before it,
+# which the game skips: an upper bound).
+voice_seconds() {
+  flite -voice slt --setf duration_stretch=1.25 -t "$1" -o "$work/word.wav"
   python3 -c "import wave, sys; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())" \
     "$work/word.wav"
 }
@@ -134,14 +135,16 @@ speaker_open() {
 : >"$work/events.txt"
 speaker_open && { echo "the speaker is still open after the title and the menu's word"; exit 1; }
 echo "key $(date +%s.%N) 2.5" >>"$work/events.txt"
+# The word, then the second of silence after which the speaker closes, and half a second more.
+closed_after="$(python3 -c "print('%.2f' % ($(voice_seconds 'Small letter, big letter') + 1.5 - 0.3))")"
 xdotool key space            # the box cursor goes down: "Small letter, big letter"
 sleep 0.3
 speaker_open || { echo "the speaker did not open for the word"; exit 1; }
-sleep 2.7
+sleep "$closed_after"
 speaker_open && { echo "the speaker is still open after the silence that follows a word"; exit 1; }
 # Seven keys at once: the cursor goes round the eight items to SHAPES, and of the words only
 # "Shapes" is heard (the others are longer than it).
-longest="$(python3 -c "print('%.2f' % ($(espeak_seconds Shapes) + 0.4))")"
+longest="$(python3 -c "print('%.2f' % ($(voice_seconds Shapes) + 0.4))")"
 echo "burst $(date +%s.%N) 2.5 $longest" >>"$work/events.txt"
 xdotool key space space space space space space space
 sleep 3

@@ -17,11 +17,12 @@
 
 namespace toly {
 
-// Indexed by LetterNumber - 1.
+// Indexed by LetterNumber - 1. "eigh" and "ef" are the spellings that voices read as the names of
+// A and F: "ay" is read as "eye", and "eff" spelt out.
 inline constexpr std::array<std::string_view, 26> LETTER_NAMES = {
-    "ay",  "bee", "see", "dee", "ee",         "eff", "gee", "aitch", "eye",
-    "jay", "kay", "el",  "em",  "en",         "oh",  "pee", "cue",   "ar",
-    "ess", "tee", "you", "vee", "double-you", "ex",  "why", "zee",
+    "eigh", "bee", "see", "dee", "ee",         "ef", "gee", "aitch", "eye",
+    "jay",  "kay", "el",  "em",  "en",         "oh", "pee", "cue",   "ar",
+    "ess",  "tee", "you", "vee", "double-you", "ex", "why", "zee",
 };
 // Z for the families who say zed (the letter-z setting).
 inline constexpr std::string_view LETTER_Z_ZED = "zed";

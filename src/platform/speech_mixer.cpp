@@ -11,12 +11,12 @@ namespace {
 // The voice's gain at full volume: its loudest vowels stay under full scale with the ducked square
 // wave of a note at full volume beneath them. Below it the gain follows the volume on the same
 // square law as the notes (tone_synth.cpp), so the word and the tune keep their balance.
-constexpr double SPEECH_LEVEL_AT_FULL_VOLUME = 1.4;
+constexpr double SPEECH_LEVEL_AT_FULL_VOLUME = 1.25;
 // How far the voice's gain stands above the ducked square wave's, for a note at the default
 // volume: 1.15 over a duck of 9 dB, the balance the children heard at the default volume.
 constexpr double VOICE_OVER_DUCKED_NOTE = 1.15 / 0.355;
 constexpr double DEFAULT_SHARE = ToneRenderer::DEFAULT_VOLUME / 100.0;
-// Under a word the square wave drops by this gain (about 16 dB) at every volume.
+// Under a word the square wave drops by this gain (about 17 dB) at every volume.
 constexpr double DUCK =
     SPEECH_LEVEL_AT_FULL_VOLUME * DEFAULT_SHARE * DEFAULT_SHARE / VOICE_OVER_DUCKED_NOTE;
 // The square wave's gain moves between 1 and the duck in 10 ms, so that it never clicks.

@@ -15,8 +15,8 @@
 
 namespace toly {
 
-// The sample rate of the voice's samples (espeak-ng's).
-constexpr std::uint32_t VOICE_SAMPLE_RATE = 22050;
+// The sample rate of the voice's samples (flite's cmu_us_slt).
+constexpr std::uint32_t VOICE_SAMPLE_RATE = 16000;
 // How long the end of the sound, and a cut-off word, take to fade out: 5 ms at 48 kHz.
 constexpr std::size_t FADE_OUT_FRAMES = 240;
 

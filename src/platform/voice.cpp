@@ -1,83 +1,95 @@
 #include "platform/voice.hpp"
 
 #include <dlfcn.h>
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <flite.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <span>
+#include <cstdlib>
 
 #include "platform/speech_mixer.hpp"
 
+extern "C" {
+// The voice's own library gives it by this one function, which no header declares.
+cst_voice* register_cmu_us_slt(const char* voice_folder);
+}
+
 namespace toly {
 
-// The bytes of silent_pcaudio.cpp's library, built with the game.
-extern const std::span<const unsigned char> SILENT_PCAUDIO_LIBRARY;
-
-// The library's entry points, found by name: the game links nothing of it, so that it starts as
-// fast with the voice as without, and runs where the library is missing.
+// The libraries' entry points, found by name: the game links nothing of them, so that it starts
+// as fast with the voice as without, and runs where they are missing.
 struct SpeechSynthesizer::Library {
-  decltype(&espeak_ng_InitializePath) initialize_path = nullptr;
-  decltype(&espeak_ng_Initialize) initialize = nullptr;
-  decltype(&espeak_ng_ClearErrorContext) clear_error_context = nullptr;
-  decltype(&espeak_ng_GetStatusCodeMessage) status_message = nullptr;
-  decltype(&espeak_ng_InitializeOutput) initialize_output = nullptr;
-  decltype(&espeak_ng_GetSampleRate) sample_rate = nullptr;
-  decltype(&espeak_ng_SetVoiceByName) set_voice_by_name = nullptr;
-  decltype(&espeak_ng_SetParameter) set_parameter = nullptr;
-  decltype(&espeak_SetSynthCallback) set_synth_callback = nullptr;
-  decltype(&espeak_Synth) synth = nullptr;
-
-  // The library's own words for `status`.
-  std::string message(espeak_ng_STATUS status) const {
-    char text[256] = {};
-    status_message(status, text, sizeof text);
-    return text;
-  }
+  decltype(&flite_init) init = nullptr;
+  decltype(&flite_feat_set_float) set_float = nullptr;
+  decltype(&flite_text_to_wave) text_to_wave = nullptr;
+  decltype(&delete_wave) free_wave = nullptr;
+  decltype(&flite_synth_text) synth_text = nullptr;
+  decltype(&utt_relation) relation = nullptr;
+  decltype(&relation_head) first_item = nullptr;
+  decltype(&item_next) next_item = nullptr;
+  decltype(&item_feat_string) feature = nullptr;
+  decltype(&delete_utterance) free_utterance = nullptr;
+  decltype(&new_audio_streaming_info) new_streaming = nullptr;
+  decltype(&audio_streaming_info_val) streaming_value = nullptr;
+  decltype(&flite_feat_set) set_value = nullptr;
+  decltype(&register_cmu_us_slt) register_voice = nullptr;
+  cst_voice* voice = nullptr;
+  // Hands the samples over as they are made; held by the voice's features.
+  cst_audio_streaming_info* streaming = nullptr;
 };
 
 namespace {
 
-// What one synthesis hands to the library's callback, through the user data of its events.
+// flite, its English text rules, its dictionary and the voice, each needing the ones before it.
+constexpr const char* FLITE = "libflite.so.1";
+constexpr const char* LIBRARIES[] = {FLITE, "libflite_usenglish.so.1", "libflite_cmulex.so.1",
+                                     "libflite_cmu_us_slt.so.1"};
+
+// The samples go to the sink in pieces of 20 ms, as a device would take them.
+constexpr std::size_t PIECE = VOICE_SAMPLE_RATE / 50;
+// flite starts every sentence with a quarter second of recorded silence (its samples stay under
+// about 80): it is skipped up to 30 ms before the first sample louder than this, so that the
+// word follows the key at once. The quietest first sounds ("f", "th") pass it within 20 ms of
+// their start.
+constexpr int SOUND = 150;
+constexpr std::size_t LEAD_IN = VOICE_SAMPLE_RATE * 30 / 1000;
+
+// One synthesis, as the samples come: the silence before the first sound is held back, up to its
+// last LEAD_IN samples, which go out with the sound.
 struct Synthesis {
   const SpeechSynthesizer::Sink* sink = nullptr;
+  bool sounding = false;
+  std::vector<short> lead_in;  // the latest quiet samples, while nothing has sounded
 };
 
-int take_samples(short* samples, int count, espeak_EVENT* events) {
-  if (events == nullptr || events->user_data == nullptr) return 0;
-  const auto& synthesis = *static_cast<const Synthesis*>(events->user_data);
-  if (samples == nullptr || count <= 0) return 0;
-  // A non-zero answer makes the library stop this text.
-  return (*synthesis.sink)(samples, static_cast<std::size_t>(count)) ? 0 : 1;
-}
-
-// Loads espeak-ng's audio output without a device, under the real one's name, so that espeak-ng,
-// loaded next, is given it. Done from memory: there is no file to install or to find. Where it
-// cannot be (no memfd, or one that may not hold code), espeak-ng loads the real one and speaks
-// the same, only heavier.
-void load_silent_audio_output() {
-  if (dlopen("libpcaudio.so.0", RTLD_NOLOAD | RTLD_LAZY) != nullptr) return;  // one is loaded
-  // Kernels that keep memfds from holding code unless asked (6.3 on) want MFD_EXEC; older ones
-  // refuse the flag.
-  constexpr unsigned int EXECUTABLE = 0x0010U;  // MFD_EXEC
-  int fd = memfd_create("libpcaudio.so.0", MFD_CLOEXEC | EXECUTABLE);
-  if (fd < 0 && errno == EINVAL) fd = memfd_create("libpcaudio.so.0", MFD_CLOEXEC);
-  if (fd < 0) return;
-  std::span<const unsigned char> rest = SILENT_PCAUDIO_LIBRARY;
-  while (!rest.empty()) {
-    const ssize_t written = write(fd, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    rest = rest.subspan(static_cast<std::size_t>(written));
+int take_samples(const cst_wave* wave, int start, int size, int, cst_audio_streaming_info* info) {
+  if (info->userdata == nullptr) return CST_AUDIO_STREAM_CONT;  // phones only: no samples wanted
+  auto& synthesis = *static_cast<Synthesis*>(info->userdata);
+  // Only the rate the mixer reads is played: any other would sound at the wrong pitch.
+  if (wave->sample_rate != static_cast<int>(VOICE_SAMPLE_RATE) || wave->num_channels != 1 ||
+      start < 0 || size <= 0 || start + size > wave->num_samples) {
+    return CST_AUDIO_STREAM_STOP;
   }
-  if (rest.empty()) {
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept for the whole run, as espeak-ng is
+  const short* samples = wave->samples + start;
+  auto count = static_cast<std::size_t>(size);
+  if (!synthesis.sounding) {
+    std::size_t first = 0;
+    while (first < count && std::abs(samples[first]) <= SOUND) ++first;
+    std::vector<short>& lead = synthesis.lead_in;
+    lead.insert(lead.end(), samples, samples + first);
+    if (lead.size() > LEAD_IN) lead.erase(lead.begin(), lead.end() - LEAD_IN);
+    if (first == count) return CST_AUDIO_STREAM_CONT;
+    synthesis.sounding = true;
+    if (!lead.empty() && !(*synthesis.sink)(lead.data(), lead.size())) return CST_AUDIO_STREAM_STOP;
+    samples += first;
+    count -= first;
   }
-  close(fd);
+  for (std::size_t at = 0; at < count; at += PIECE) {
+    if (!(*synthesis.sink)(samples + at, std::min(PIECE, count - at))) {
+      return CST_AUDIO_STREAM_STOP;
+    }
+  }
+  return CST_AUDIO_STREAM_CONT;
 }
 
 template <typename Function>
@@ -89,60 +101,55 @@ bool find(void* handle, const char* name, Function& function) {
 }  // namespace
 
 std::unique_ptr<SpeechSynthesizer> SpeechSynthesizer::load(std::string& error,
-                                                           const char* data_path) {
-  // Never closed: the library cannot be shut down cleanly (its own end waits for ever on a
-  // thread it has already stopped), and it is wanted to the end of the run.
-  load_silent_audio_output();
-  void* handle = dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    error = why != nullptr ? why : "libespeak-ng.so.1 not found";
-    return nullptr;
+                                                           const char* library_folder) {
+  // Never closed: the voice is wanted to the end of the run.
+  void* handles[std::size(LIBRARIES)] = {};
+  for (std::size_t i = 0; i < std::size(LIBRARIES); ++i) {
+    const std::string path =
+        library_folder != nullptr ? std::string(library_folder) + "/" + LIBRARIES[i] : LIBRARIES[i];
+    handles[i] = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handles[i] == nullptr) {
+      const char* why = dlerror();
+      error = why != nullptr ? why : path + " not found";
+      return nullptr;
+    }
   }
+  void* flite = handles[0];
   auto library = std::make_unique<Library>();
-  if (!find(handle, "espeak_ng_InitializePath", library->initialize_path) ||
-      !find(handle, "espeak_ng_Initialize", library->initialize) ||
-      !find(handle, "espeak_ng_ClearErrorContext", library->clear_error_context) ||
-      !find(handle, "espeak_ng_GetStatusCodeMessage", library->status_message) ||
-      !find(handle, "espeak_ng_InitializeOutput", library->initialize_output) ||
-      !find(handle, "espeak_ng_GetSampleRate", library->sample_rate) ||
-      !find(handle, "espeak_ng_SetVoiceByName", library->set_voice_by_name) ||
-      !find(handle, "espeak_ng_SetParameter", library->set_parameter) ||
-      !find(handle, "espeak_SetSynthCallback", library->set_synth_callback) ||
-      !find(handle, "espeak_Synth", library->synth)) {
-    error = "libespeak-ng.so.1 lacks the functions of espeak-ng 1.51";
+  if (!find(flite, "flite_init", library->init) ||
+      !find(flite, "flite_feat_set_float", library->set_float) ||
+      !find(flite, "flite_text_to_wave", library->text_to_wave) ||
+      !find(flite, "delete_wave", library->free_wave) ||
+      !find(flite, "flite_synth_text", library->synth_text) ||
+      !find(flite, "utt_relation", library->relation) ||
+      !find(flite, "relation_head", library->first_item) ||
+      !find(flite, "item_next", library->next_item) ||
+      !find(flite, "item_feat_string", library->feature) ||
+      !find(flite, "delete_utterance", library->free_utterance) ||
+      !find(flite, "new_audio_streaming_info", library->new_streaming) ||
+      !find(flite, "audio_streaming_info_val", library->streaming_value) ||
+      !find(flite, "flite_feat_set", library->set_value) ||
+      !find(handles[std::size(LIBRARIES) - 1], "register_cmu_us_slt", library->register_voice)) {
+    error = std::string(FLITE) + " or its voice lacks the functions of flite 2";
     return nullptr;
   }
-  // Through these calls, unlike the older ones, the library reports a failure to us instead of
-  // printing it, so the game says it once, in its own line.
-  library->initialize_path(data_path);
-  espeak_ng_ERROR_CONTEXT context = nullptr;
-  const espeak_ng_STATUS status = library->initialize(&context);
-  library->clear_error_context(&context);
-  if (status != ENS_OK) {
-    error = "espeak-ng cannot read its data (espeak-ng-data): " + library->message(status);
+  library->init();
+  library->voice = library->register_voice(nullptr);
+  if (library->voice == nullptr) {
+    error = std::string("flite cannot make its voice ") + VOICE_NAME;
     return nullptr;
   }
-  // The samples come back to us, in pieces of 20 ms.
-  const espeak_ng_STATUS output =
-      library->initialize_output(ENOUTPUT_MODE_SYNCHRONOUS, 20, nullptr);
-  if (output != ENS_OK) {
-    error = "espeak-ng cannot make samples: " + library->message(output);
+  library->set_float(library->voice->features, "duration_stretch", DURATION_STRETCH);
+  // The samples come to us as the voice makes them, so that a long sentence starts as soon as a
+  // short one.
+  library->streaming = library->new_streaming();
+  if (library->streaming == nullptr) {
+    error = "flite cannot hand over its samples";
     return nullptr;
   }
-  const int rate = library->sample_rate();
-  if (rate != static_cast<int>(VOICE_SAMPLE_RATE)) {
-    error = "espeak-ng speaks at " + std::to_string(rate) + " Hz, not 22050 Hz";
-    return nullptr;
-  }
-  const espeak_ng_STATUS voice = library->set_voice_by_name(VOICE_NAME);
-  if (voice != ENS_OK) {
-    error = std::string("espeak-ng has no voice ") + VOICE_NAME + ": " + library->message(voice);
-    return nullptr;
-  }
-  library->set_parameter(espeakRATE, RATE, 0);
-  library->set_parameter(espeakPITCH, PITCH, 0);
-  library->set_synth_callback(&take_samples);
+  library->streaming->asc = &take_samples;
+  library->set_value(library->voice->features, "streaming_info",
+                     library->streaming_value(library->streaming));
   return std::unique_ptr<SpeechSynthesizer>(new SpeechSynthesizer(std::move(library)));
 }
 
@@ -153,12 +160,29 @@ SpeechSynthesizer::~SpeechSynthesizer() = default;
 
 void SpeechSynthesizer::synthesize(std::string_view text, const Sink& sink) {
   const std::string terminated(text);
-  Synthesis synthesis{&sink};
-  library_->synth(terminated.c_str(), terminated.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                  nullptr, &synthesis);
+  Synthesis synthesis{&sink, false, {}};
+  synthesis.lead_in.reserve(2 * LEAD_IN);
+  library_->streaming->userdata = &synthesis;
+  cst_wave* wave = library_->text_to_wave(terminated.c_str(), library_->voice);
+  library_->streaming->userdata = nullptr;
+  if (wave != nullptr) library_->free_wave(wave);
 }
 
-Voice::Voice(SpeechMixer& mixer, const char* data_path) : mixer_(mixer), data_path_(data_path) {}
+std::vector<std::string> SpeechSynthesizer::phones(std::string_view text) {
+  const std::string terminated(text);
+  std::vector<std::string> out;
+  cst_utterance* utterance = library_->synth_text(terminated.c_str(), library_->voice);
+  if (utterance == nullptr) return out;
+  for (const cst_item* item = library_->first_item(library_->relation(utterance, "Segment"));
+       item != nullptr; item = library_->next_item(item)) {
+    out.emplace_back(library_->feature(item, "name"));
+  }
+  library_->free_utterance(utterance);
+  return out;
+}
+
+Voice::Voice(SpeechMixer& mixer, const char* library_folder)
+    : mixer_(mixer), library_folder_(library_folder) {}
 
 Voice::~Voice() {
   {
@@ -205,7 +229,8 @@ bool Voice::wait_until_loaded() {
 
 void Voice::run() {
   std::string error;
-  const std::unique_ptr<SpeechSynthesizer> synthesizer = SpeechSynthesizer::load(error, data_path_);
+  const std::unique_ptr<SpeechSynthesizer> synthesizer =
+      SpeechSynthesizer::load(error, library_folder_);
   {
     std::lock_guard lock(mutex_);
     loading_done_ = true;

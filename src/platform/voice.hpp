@@ -1,5 +1,5 @@
-// The game's voice: Debian's libespeak-ng with its English voice, loaded at run time, so that a
-// machine without it still plays (silently) and the start of the game never waits for it.
+// The game's voice: Debian's flite with its American English voice cmu_us_slt, loaded at run time,
+// so that a machine without it still plays (silently) and the start of the game never waits for it.
 // SpeechSynthesizer makes the samples of one text on the calling thread; Voice does it on a
 // worker thread of its own for the window, which sleeps while nothing is to be said.
 #pragma once
@@ -26,23 +26,26 @@ class SpeechSynthesizer {
   // Told about the samples as they are made, at VOICE_SAMPLE_RATE; false stops the making.
   using Sink = std::function<bool(const std::int16_t* samples, std::size_t count)>;
 
-  // Loads the library and its English voice, set for a child: a little slower and higher than
-  // espeak-ng's own default. `data_path` is where espeak-ng-data is (null: where Debian puts it).
-  // On failure, returns null and says why in `error`. The library keeps its state for the whole
-  // process: have at most one synthesizer at a time.
+  // Loads the libraries and the voice, set for a child: a little slower than flite's own pace.
+  // `library_folder` is where the four libraries are (null: wherever the system's loader finds
+  // them). On failure, returns null and says why in `error`. The libraries stay loaded for the
+  // whole process.
   static std::unique_ptr<SpeechSynthesizer> load(std::string& error,
-                                                 const char* data_path = nullptr);
+                                                 const char* library_folder = nullptr);
   ~SpeechSynthesizer();
   SpeechSynthesizer(const SpeechSynthesizer&) = delete;
   SpeechSynthesizer& operator=(const SpeechSynthesizer&) = delete;
 
   // Makes the samples of `text`; returns once they are all made or `sink` said stop.
   void synthesize(std::string_view text, const Sink& sink);
+  // The phones the voice says for `text`, in flite's names ("pau" for a pause), without making
+  // a sample: what a listener should hear, for the tests of the letter names.
+  std::vector<std::string> phones(std::string_view text);
 
-  // The voice as set: espeak-ng's voice name, words a minute and base pitch (0..100).
-  static constexpr const char* VOICE_NAME = "en-us+f3";
-  static constexpr int RATE = 145;  // espeak-ng's default is 175
-  static constexpr int PITCH = 70;  // espeak-ng's default is 50
+  // The voice as set: flite's voice, and how much longer than its own pace each sound lasts:
+  // about 150 words a minute in the game's sentences, where flite's own is about 185.
+  static constexpr const char* VOICE_NAME = "cmu_us_slt";
+  static constexpr float DURATION_STRETCH = 1.25f;
 
  private:
   struct Library;
@@ -51,11 +54,11 @@ class SpeechSynthesizer {
 };
 
 // The window's voice. The worker thread starts (and loads the library) when asked to, after the
-// first frame, or with the first utterance; what it makes goes into the mixer. If the library or
-// its data cannot be loaded, it says so once on standard error and the game plays on in silence.
+// first frame, or with the first utterance; what it makes goes into the mixer. If the libraries
+// cannot be loaded, it says so once on standard error and the game plays on in silence.
 class Voice {
  public:
-  explicit Voice(SpeechMixer& mixer, const char* data_path = nullptr);
+  explicit Voice(SpeechMixer& mixer, const char* library_folder = nullptr);
   ~Voice();
   Voice(const Voice&) = delete;
   Voice& operator=(const Voice&) = delete;
@@ -73,7 +76,7 @@ class Voice {
   void start_locked();
 
   SpeechMixer& mixer_;
-  const char* data_path_;
+  const char* library_folder_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable loaded_;

@@ -43,9 +43,9 @@ std::vector<Said> read_speech_log(const std::string& text) {
 
 // The letters as they are said, and the pictures' words in a child's own words.
 constexpr std::array<const char*, 26> NAMES = {
-    "ay",  "bee", "see", "dee", "ee",         "eff", "gee", "aitch", "eye",
-    "jay", "kay", "el",  "em",  "en",         "oh",  "pee", "cue",   "ar",
-    "ess", "tee", "you", "vee", "double-you", "ex",  "why", "zee"};
+    "eigh", "bee", "see", "dee", "ee",         "ef", "gee", "aitch", "eye",
+    "jay",  "kay", "el",  "em",  "en",         "oh", "pee", "cue",   "ar",
+    "ess",  "tee", "you", "vee", "double-you", "ex", "why", "zee"};
 constexpr std::array<const char*, 26> WORDS = {
     "apple", "ball",   "cat",      "duck", "elephant", "fish",      "globe",  "hat",   "ice cream",
     "jet",   "key",    "lock",     "mop",  "nail",     "octopus",   "pencil", "queen", "ring",

@@ -4,7 +4,9 @@
 // end (the praise is heard whole, and the next question follows on the next sample), while a
 // child's key cuts the word being said; both are measured against the same sentence said alone
 // by the same voice, whichever engine that is.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -73,9 +75,17 @@ TEST(SpokenRecording, EachWordSoundsFromItsLoggedTickTheSameAtEveryRun) {
   // Up to the first word, the tunes alone.
   const std::size_t first = first_sample_of_tick(ticks.front());
   for (std::size_t i = 0; i < first; ++i) ASSERT_EQ(both[i], tunes[i]) << "sample " << i;
-  // Every word not cut at once by the next sounds in the quarter second after its tick.
+  // Every word not cut at once by the next sounds in the quarter second after its tick; a queued
+  // word waits for the one before it to end (the praise test below measures where it starts).
+  std::vector<bool> queued;
+  std::istringstream lines(spoken.read("said.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    queued.push_back(line.find(" queued ") == line.find(' '));
+  }
+  ASSERT_EQ(queued.size(), ticks.size());
   for (std::size_t w = 0; w < ticks.size(); ++w) {
     if (w + 1 < ticks.size() && ticks[w + 1] == ticks[w]) continue;
+    if (queued[w]) continue;
     const std::size_t start = first_sample_of_tick(ticks[w]);
     if (start + SAMPLE_RATE / 4 > both.size()) continue;  // the game ended as it was asked for
     double sum = 0;
@@ -251,23 +261,38 @@ TEST(SpokenRecording, AChildsKeyDuringAWordCutsIt) {
             0u);
 }
 
-TEST(SpokenRecording, WithoutTheVoicesDataTheRunSaysSoOnceAndRecordsTheTunesAlone) {
+// Where this machine's loader finds flite's first library, or nothing when it has none.
+std::string flite_file() {
+  void* handle = dlopen("libflite.so.1", RTLD_LAZY | RTLD_LOCAL);
+  link_map* map = nullptr;
+  if (handle == nullptr || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return "";
+  return std::filesystem::canonical(map->l_name).string();
+}
+
+TEST(SpokenRecording, WithoutTheVoicesLibrariesTheRunSaysSoOnceAndRecordsTheTunesAlone) {
+  // A machine without flite, as the game meets it: in a mount namespace of its own, an empty file
+  // lies over flite's library.
+  const std::string flite = flite_file();
+  if (flite.empty()) GTEST_SKIP() << "flite is not installed";
+  if (std::system("unshare --user --map-root-user --mount true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "no mount namespace can be made here";
+  }
   HeadlessRun silent("unspoken-silent");
   ASSERT_EQ(silent.run(SCRIPT, "--wav game.wav"), 0) << silent.read("stderr.txt");
   HeadlessRun spoken("unspoken");
-  // espeak-ng looks for its data in $ESPEAK_DATA_PATH/espeak-ng-data: here an empty folder.
-  std::filesystem::create_directories(spoken.folder() / "espeak-ng-data");
-  const std::string data = "ESPEAK_DATA_PATH='" + spoken.folder().string() + "' ";
-  const int raw =
-      std::system(("cd '" + spoken.folder().string() + "' && printf '%s' '" + SCRIPT +
-                   "' >script.txt && " + data +
-                   "'" TOLY_BINARY "' --headless --script script.txt --wav game.wav --speak "
-                   ">stdout.txt 2>stderr.txt")
-                      .c_str());
+  const int raw = std::system(
+      ("cd '" + spoken.folder().string() + "' && printf '%s' '" + SCRIPT +
+       "' >script.txt && : >missing.so && unshare --user --map-root-user --mount sh -c \"mount "
+       "--bind missing.so '" +
+       flite +
+       "' && exec '" TOLY_BINARY
+       "' --headless --script script.txt --wav game.wav --speak\" >stdout.txt 2>stderr.txt")
+          .c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << spoken.read("stderr.txt");
   const std::string said = spoken.read("stderr.txt");
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_EQ(said.rfind("toly: no voice (espeak-ng cannot read its data", 0), 0u) << said;
+  EXPECT_EQ(said.rfind("toly: no voice (", 0), 0u) << said;
+  EXPECT_NE(said.find("libflite.so.1"), std::string::npos) << said;
   EXPECT_EQ(spoken.bytes("game.wav"), silent.bytes("game.wav"));
 }
 

@@ -1,5 +1,5 @@
-// The window's voice on its worker thread, on the real espeak-ng voice: a burst of requests is
-// heard as its newest word alone, and without its data the voice says so once and stays silent.
+// The window's voice on its worker thread, on the real flite voice: a burst of requests is heard
+// as its newest word alone, and without its libraries the voice says so once and stays silent.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -48,7 +48,8 @@ std::size_t sounding_frames(const std::vector<std::int16_t>& samples) {
 }
 
 TEST(VoiceThread, ABurstOfRequestsLeavesOnlyTheNewestWord) {
-  const std::size_t newest = output_length(spoken("Em!").size());
+  // The word's sound, without the silence the voice makes before and after it.
+  const std::size_t newest = output_length(sounding_frames(spoken("Em!")));
   SpeechMixer mixer;
   Voice voice(mixer);
   ASSERT_TRUE(voice.wait_until_loaded());
@@ -63,19 +64,20 @@ TEST(VoiceThread, ABurstOfRequestsLeavesOnlyTheNewestWord) {
   EXPECT_LT(sounding_frames(heard), newest + 2400);
 }
 
-TEST(VoiceThread, WithoutItsDataTheVoiceSaysSoOnceAndStaysSilent) {
-  // In a fresh process of its own: the library keeps what it loaded for the whole process. The
-  // empty data folder is made and removed in that process, which runs the test anew.
+TEST(VoiceThread, WithoutItsLibrariesTheVoiceSaysSoOnceAndStaysSilent) {
+  // In a fresh process of its own: what is loaded stays loaded for the whole process. The voice
+  // looks for its libraries in an empty folder, made and removed in that process, which runs the
+  // test anew.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) /
-                                           ("toly-no-voice-" + std::to_string(getpid()));
-        std::filesystem::create_directories(data);
+        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                             ("toly-no-voice-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
         bool silent = false;
         {
           SpeechMixer mixer;
-          Voice voice(mixer, data.c_str());
+          Voice voice(mixer, folder.c_str());
           voice.say("Find kay.");
           const bool loaded = voice.wait_until_loaded();
           const bool again = voice.say("Yes! Kay.");
@@ -83,10 +85,10 @@ TEST(VoiceThread, WithoutItsDataTheVoiceSaysSoOnceAndStaysSilent) {
           mixer.mix(buffer.data(), buffer.size());
           silent = !loaded && !again && !mixer.speaking();
         }
-        std::filesystem::remove_all(data);
+        std::filesystem::remove_all(folder);
         std::exit(silent ? 0 : 1);
       },
-      ::testing::ExitedWithCode(0), "toly: no voice \\(espeak-ng cannot read its data");
+      ::testing::ExitedWithCode(0), "toly: no voice \\(.*libflite\\.so\\.1: cannot open");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ key, and a way to tell speech from the square wave of the tunes.
 
   sound_capture.py record FIFO RAW TIMES    keep what comes through FIFO, and when
   sound_capture.py speechless RAW           fail if any of RAW sounds like speech
+  sound_capture.py spoken RAW               fail unless a tenth of a second of RAW sounds like speech
   sound_capture.py speech RAW TIMES EVENTS  check the speech after each event (see check_speech)
 
 A square wave, ducked or not, sits at one level but for its short edges and ramps: in a window of
@@ -117,6 +118,10 @@ def main():
         found = speech_windows(load(sys.argv[2]))
         print("windows of 10 ms that sound like speech: %d" % len(found))
         sys.exit(1 if found else 0)
+    elif command == "spoken":
+        found = speech_windows(load(sys.argv[2]))
+        print("windows of 10 ms that sound like speech: %d" % len(found))
+        sys.exit(0 if len(found) >= 10 else 1)
     elif command == "speech":
         sys.exit(0 if check_speech(*sys.argv[2:5]) else 1)
     else:
