@@ -2,6 +2,9 @@
 // picture recipe and writes it as DIR/SIZE.png (16, 32, 48, 64, 128 and 256 pixels square, with a
 // transparent ground) and DIR/toly.xpm (32 x 32, for menus that still read XPM). Given sizes, it
 // writes only those PNGs (the web page's install wants 192 and 512).
+// toly-icon --maskable DIR SIZE...: the same apple, smaller, on an opaque black ground that fills
+// the square, as DIR/maskable-SIZE.png: a launcher may cut such an icon to any shape (a circle, a
+// rounded square) and the apple stays whole inside the middle circle of 80 % that all of them keep.
 //
 // The apple is drawn on a black graphics page as the letter game shows it. On a 4:3 screen the
 // game's pixels are 1.2 times as tall as they are wide, so the icon takes a region 1.2 times as
@@ -32,6 +35,8 @@ using toly::Screen;
 constexpr int GROUND = 0;           // the page's cleared colour: transparent in the icon
 constexpr double ROW_HEIGHT = 1.2;  // a pixel's height on a 4:3 screen, in pixel widths
 constexpr double MARGIN = 0.06;     // free border on each side, as a part of the icon's width
+// The maskable icon's border: the apple's square then lies inside the circle of 80 % of the width.
+constexpr double MASKABLE_MARGIN = 0.22;
 constexpr int SAMPLES = 8;          // samples per icon pixel in each direction
 constexpr int APPLE = 1;            // the picture of the letter A
 constexpr int SIZES[] = {16, 32, 48, 64, 128, 256};
@@ -78,10 +83,10 @@ Box drawn_box(const toly::GraphicsPage& page) {
 }
 
 // A square on the 4:3 screen around the box, centred on it, with the margin on every side.
-Region square_around(const Box& box) {
+Region square_around(const Box& box, double margin) {
   const double width = box.right - box.left + 1;
   const double shown_height = (box.bottom - box.top + 1) * ROW_HEIGHT;
-  const double side = std::max(width, shown_height) / (1.0 - 2.0 * MARGIN);
+  const double side = std::max(width, shown_height) / (1.0 - 2.0 * margin);
   const double centre_x = (box.left + box.right + 1) / 2.0;
   const double centre_y = (box.top + box.bottom + 1) / 2.0;
   return {centre_x - side / 2.0, centre_y - side / ROW_HEIGHT / 2.0, side, side / ROW_HEIGHT};
@@ -120,13 +125,13 @@ Icon sample_icon(const toly::GraphicsPage& page, const Region& region, int size)
 }
 
 bool write_icon_png(const std::filesystem::path& path, const Icon& icon,
-                    const std::array<std::uint8_t, 16>& palette) {
+                    const std::array<std::uint8_t, 16>& palette, bool opaque) {
   std::vector<std::uint8_t> rgba;
   rgba.reserve(icon.colours.size() * 4);
   for (const std::uint8_t colour : icon.colours) {
     const toly::Rgb shown = toly::display_colour(palette[colour]);
     rgba.insert(rgba.end(), {shown.red, shown.green, shown.blue,
-                             static_cast<std::uint8_t>(colour == GROUND ? 0 : 255)});
+                             static_cast<std::uint8_t>(colour == GROUND && !opaque ? 0 : 255)});
   }
   return toly::write_rgba_png(path.string(), icon.size, icon.size, rgba);
 }
@@ -167,8 +172,13 @@ bool write_xpm(const std::filesystem::path& path, const Icon& icon,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: toly-icon DIR [SIZE...]\n");
+  const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+  if (maskable) {
+    --argc;
+    ++argv;
+  }
+  if (argc < 2 || (maskable && argc < 3)) {
+    std::fprintf(stderr, "usage: toly-icon DIR [SIZE...] | toly-icon --maskable DIR SIZE...\n");
     return 2;
   }
   const std::filesystem::path directory = argv[1];
@@ -198,10 +208,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "toly-icon: the apple drew nothing\n");
     return 1;
   }
-  const Region region = square_around(box);
+  const Region region = square_around(box, maskable ? MASKABLE_MARGIN : MARGIN);
   for (const int size : sizes) {
-    const auto path = directory / (std::to_string(size) + ".png");
-    if (!write_icon_png(path, sample_icon(page, region, size), screen->palette)) return fail(path);
+    const auto path = directory / ((maskable ? "maskable-" : "") + std::to_string(size) + ".png");
+    if (!write_icon_png(path, sample_icon(page, region, size), screen->palette, maskable)) {
+      return fail(path);
+    }
   }
   if (argc > 2) return 0;
   const auto xpm = directory / "toly.xpm";
