@@ -37,8 +37,8 @@ constexpr double ROW_HEIGHT = 1.2;  // a pixel's height on a 4:3 screen, in pixe
 constexpr double MARGIN = 0.06;     // free border on each side, as a part of the icon's width
 // The maskable icon's border: the apple's square then lies inside the circle of 80 % of the width.
 constexpr double MASKABLE_MARGIN = 0.22;
-constexpr int SAMPLES = 8;          // samples per icon pixel in each direction
-constexpr int APPLE = 1;            // the picture of the letter A
+constexpr int SAMPLES = 8;  // samples per icon pixel in each direction
+constexpr int APPLE = 1;    // the picture of the letter A
 constexpr int SIZES[] = {16, 32, 48, 64, 128, 256};
 constexpr int XPM_SIZE = 32;
 

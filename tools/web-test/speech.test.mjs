@@ -8,6 +8,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
+  clickInCorner, openGrownUps,
   CLOCK, CLOCK_DATE, cleanUp, collectProblems, launchBrowser, mostNotes, pageUrl, press, runDriver,
   servePage, waitForKeyWait, workFolder,
 } from './harness.mjs';
@@ -156,13 +157,13 @@ test('the speech button silences the page, and the page remembers it across a re
   const { page, problems } = await openPage(recordSpeech);
   const button = async () => [await page.textContent('#speech'),
     await page.getAttribute('#speech', 'aria-pressed')];
-  assert.deepEqual(await button(), ['Speech: on', 'false'], 'on at the first visit');
+  assert.deepEqual(await button(), ['Speech: on', 'true'], 'on at the first visit');
   await play(page, INTRO);
   const atMenu = (await spoken(page)).length;
   assert.ok(atMenu > 0, 'the menu is said');
 
-  await page.click('#speech');
-  assert.deepEqual(await button(), ['Speech: off', 'true']);
+  await clickInCorner(page, '#speech');
+  assert.deepEqual(await button(), ['Speech: off', 'false']);
   assert.equal((await page.evaluate(() => window.speechEvents)).at(-1).kind, 'cancel',
                'what is being said stops');
   await play(page, [' ', ' ']);
@@ -170,17 +171,17 @@ test('the speech button silences the page, and the page remembers it across a re
 
   await page.reload();
   await waitForKeyWait(page, 0);
-  assert.deepEqual(await button(), ['Speech: off', 'true'], 'still off after a reload');
+  assert.deepEqual(await button(), ['Speech: off', 'false'], 'still off after a reload');
   await play(page, [...INTRO, ' ']);
   assert.equal((await spoken(page)).length, 0, 'nothing is said after the reload');
-  await page.click('#speech');
-  assert.deepEqual(await button(), ['Speech: on', 'false']);
+  await clickInCorner(page, '#speech');
+  assert.deepEqual(await button(), ['Speech: on', 'true']);
   await play(page, [' ']);
   assert.equal((await spoken(page)).length, 1, 'the next cursor step is said');
 
   await page.reload();
   await waitForKeyWait(page, 0);
-  assert.deepEqual(await button(), ['Speech: on', 'false'], 'on again after a reload');
+  assert.deepEqual(await button(), ['Speech: on', 'true'], 'on again after a reload');
   assert.deepEqual(problems, []);
   await page.context().close();
 });
@@ -193,8 +194,8 @@ test('a browser without speech synthesis plays the game all the same', { timeout
   });
   assert.equal(await page.evaluate(() => typeof window.speechSynthesis), 'undefined');
   await play(page, [...INTRO, ...TO_KEY_CHASE, 'Escape', ' ']);
-  await page.click('#speech');
-  await page.click('#speech');
+  await clickInCorner(page, '#speech');
+  await clickInCorner(page, '#speech');
   await play(page, [' ']);
   assert.deepEqual(problems, []);
   await page.context().close();

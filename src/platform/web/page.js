@@ -224,6 +224,7 @@ var tolyPage = (function () {
   var lastShowInAnimationFrame = false;
   var audio = null;
   var speaker = null;
+  var queryProblems = [];
   var settings = readSettings();
   var muted = !settings.sound;
   var speechOn = settings.speech;
@@ -485,8 +486,7 @@ var tolyPage = (function () {
 
   // Kept values, then the link's for this visit; storage that is refused (a private window, a
   // sandboxed frame) leaves the defaults. What the link gives that the page cannot use is told
-  // in words (queryProblems).
-  var queryProblems = [];
+  // in words (queryProblems, filled in as the page starts).
   function readSettings() {
     var values = {};
     var query = new URLSearchParams(window.location.search);
@@ -644,6 +644,7 @@ var tolyPage = (function () {
     } else {
       parentsPanel.removeAttribute('open');
     }
+    if (controlFocused()) document.activeElement.blur();
   }
 
   // The hear-again button asks the game to say the screen's question again.
@@ -763,7 +764,12 @@ var tolyPage = (function () {
   });
   bindHold(grownUpsButton, openParents);
   document.getElementById('parents-close').addEventListener('click', closeParents);
-  parentsPanel.addEventListener('close', function () { grownUpsButton.blur(); });
+  // Once the corner closes the keys are the game's again, not the button's that opened it.
+  parentsPanel.addEventListener('close', function () {
+    setTimeout(function () {
+      if (controlFocused()) document.activeElement.blur();
+    }, 0);
+  });
   hearAgainButton.addEventListener('pointerdown', function (event) { event.preventDefault(); });
   hearAgainButton.addEventListener('click', function () {
     hearAgain();
