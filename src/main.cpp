@@ -60,7 +60,8 @@ std::string usage() {
       "\n"
       "Settings are kept in $XDG_CONFIG_HOME/toly/settings.conf (~/.config/toly/settings.conf\n"
       "when it is unset), one \"name = value\" a line: quick-start, bright, speech, sound and\n"
-      "window take yes or no, volume a number from 0 to 100. The options above win for one run.\n";
+      "window take yes or no, volume a number from 0 to 100, letter-z zee or zed. The options\n"
+      "above win for one run.\n";
   return text;
 }
 
@@ -111,7 +112,7 @@ Options read_options(int argc, char** argv) {
       const std::string choice = setting->argument.empty() ? std::string(setting->value) : value();
       toly::Settings check;
       if (toly::apply_setting(check, setting->name, choice) != toly::SettingResult::SET) {
-        usage_error(argument + " takes a number from 0 to 100");
+        usage_error(argument + " takes " + std::string(toly::setting_values(setting->name)));
       }
       options.settings.push_back({setting->name, choice});
     } else if (argument == "--help") {
@@ -218,6 +219,7 @@ int main(int argc, char** argv) {
   auto state = std::make_unique<toly::ProgramState>();
   toly::Machine& machine = state->machine;
   state->speech = settings.speech;
+  state->letter_z = settings.letter_z_zed ? toly::LetterZ::ZED : toly::LetterZ::ZEE;
 
   std::unique_ptr<toly::Platform> platform;
   toly::HeadlessPlatform* headless = nullptr;

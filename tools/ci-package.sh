@@ -183,8 +183,10 @@ if shows_the_menu mute; then fail "the action without sound did not start with t
 [ "$(loudest entry)" -gt 1000 ] || fail "the menu entry played no title tune"
 [ "$(loudest mute)" -eq 0 ] || fail "the action without sound was heard"
 [ "$(exec_of "Desktop Action without-sound")" = "$(exec_of "Desktop Entry") --mute" ] ||
-  fail "the action without sound is not the game with --mute"
-echo "the menu entry and its two actions started the game, each in its mode"
+  fail "the action without sound is not the game with --mute (the tunes off, the voice on)"
+[ "$(exec_of "Desktop Action quiet")" = "$(exec_of "Desktop Entry") --mute --no-speech" ] ||
+  fail "the quiet action is not the game with --mute --no-speech"
+echo "the menu entry and its actions started the game, each in its mode; the quiet action is the game with neither tunes nor voice"
 
 echo "== removing with dpkg -r"
 dpkg -r toly >/dev/null

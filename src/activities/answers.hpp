@@ -42,7 +42,7 @@ float random_whole_number(Machine& machine, int count);
 void print_at(Screen& screen, int row, int column, std::string_view text);
 
 // "**** PLEASE TRY AGAIN **** " in red on rows 3 and 23, the retry tune, the counted pause, and
-// both texts erased again.
-void show_try_again(ProgramState& state);
+// both texts erased again; `sentence` for `letter` is said with it.
+void show_try_again(ProgramState& state, std::string_view sentence, float letter);
 
 }  // namespace toly

@@ -1,7 +1,8 @@
 // The letter match game of four menu entries: three different random letters in answer boxes
 // along the bottom, and above them a target standing for one of them (the same letter in the
 // other case, or the picture of an object whose name begins with it). Space walks the red box
-// cursor, Enter answers.
+// cursor, Enter answers. A tap on a box chooses it; a tap on the question above the boxes says
+// it again.
 #include <array>
 #include <optional>
 #include <string_view>
@@ -95,8 +96,17 @@ std::string_view puzzle_sentence(const VariantLayout& variant) {
   return variant.capitals_in_boxes ? speech::MATCH_FIND_BIG : speech::MATCH_FIND_SMALL;
 }
 
-void set_up_puzzle(ProgramState& state, const VariantLayout& variant) {
+// What a wrong answer says: the same question, without the picture's name.
+std::string_view try_again_sentence(const VariantLayout& variant) {
+  if (variant.target == Target::PICTURE) return speech::MATCH_TRY_AGAIN_PICTURE;
+  return variant.capitals_in_boxes ? speech::MATCH_TRY_AGAIN_BIG : speech::MATCH_TRY_AGAIN_SMALL;
+}
+
+// The first puzzle follows the child's Enter on the menu; every later one the game's own progress
+// after the praise, whose words it lets end.
+void set_up_puzzle(ProgramState& state, const VariantLayout& variant, SpeechTurn turn) {
   Screen& screen = state.machine.screen;
+  state.machine.keyboard.buffer.take_taps(true);
   clear_screen(screen);
   if (state.solved_count == 0) make_cursor_image(state, variant.box_height);
   state.box_x = 0;
@@ -127,7 +137,7 @@ void set_up_puzzle(ProgramState& state, const VariantLayout& variant) {
     run_draw_script(screen, variant.pen_of[box]);
     draw_letter(screen, variant.capitals_in_boxes, state.choice_letters[box]);
   }
-  say(state, puzzle_sentence(variant), state.target_letter);
+  say(state, puzzle_sentence(variant), state.target_letter, turn);
 }
 
 void step_cursor(ProgramState& state) {
@@ -172,7 +182,7 @@ void run_letter_match(ProgramState& state, LetterMatchVariant which) {
   const VariantLayout& variant = LETTER_MATCH_VARIANTS[static_cast<std::size_t>(which)];
   state.solved_count = 0;
   state.captions.hide_caption = 1;
-  set_up_puzzle(state, variant);
+  set_up_puzzle(state, variant, SpeechTurn::CUT);
   for (;;) {
     const KeyOrTap input = read_key_or_tap(state.machine);
     const std::string& key = input.key;
@@ -182,15 +192,18 @@ void run_letter_match(ProgramState& state, LetterMatchVariant which) {
     }
     const std::optional<std::size_t> tapped =
         input.tap ? box_at(*input.tap, variant) : std::nullopt;
+    if (input.hear_again || (input.tap && input.tap->y < variant.box_top)) {
+      say(state, puzzle_sentence(variant), state.target_letter);
+    }
     if (tapped) tap_box(state, *tapped);
     if (key == character_from_code(ENTER_KEY) || tapped) {
       state.picked_letter = letter_under_cursor(state);
       if (state.picked_letter == state.target_letter) {
         show_letter_match_praise(state, state.target_letter);
         ++state.solved_count;
-        set_up_puzzle(state, variant);
+        set_up_puzzle(state, variant, SpeechTurn::AFTER);
       } else {
-        say(state, speech::TRY_AGAIN);
+        say(state, try_again_sentence(variant), state.target_letter);
         play_retry_tune(state);
       }
     } else if (key == character_from_code(SPACE_KEY)) {

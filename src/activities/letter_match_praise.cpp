@@ -33,6 +33,8 @@ constexpr int FACE_COUNT = 2;
 
 void show_letter_match_praise(ProgramState& state, float target_letter) {
   Screen& screen = state.machine.screen;
+  // Nothing on the praise and the jet's flight takes a tap.
+  state.machine.keyboard.buffer.take_taps(false);
   clear_screen(screen);
   run_draw_script(screen, "BM162,115");
   draw_medium_strip(screen);
@@ -44,7 +46,7 @@ void show_letter_match_praise(ProgramState& state, float target_letter) {
   for (int face = 1; face <= FACE_COUNT; ++face) run_art_steps(screen, FACE_RECIPE);
   set_colour(screen, 13);
   print_at(screen, 22, 11, "  THAT'S RIGHT !!!!");
-  say(state, speech::MATCH_PRAISE, target_letter);
+  say_praise(state, speech::MATCH_PRAISE, target_letter);
   play_right_answer_tune(state);
 }
 

@@ -1,5 +1,6 @@
 // The missing letter: two letters that follow each other in the alphabet on the wide strip, and a
-// red box where the next one belongs; the child types it, in either case.
+// red box where the next one belongs; the child types it, in either case. A tap anywhere says
+// the question again.
 #include <string>
 
 #include "activities/activities.hpp"
@@ -24,6 +25,7 @@ void draw_variant_letter(ProgramState& state, LetterCase letters, float letter) 
 
 void set_up_puzzle(ProgramState& state, LetterCase letters) {
   Screen& screen = state.machine.screen;
+  state.machine.keyboard.buffer.take_taps(true);
   reseed_from_clock(state.machine);
   clear_screen(screen);
   // Two more letters must follow the first one: it is 1 (A) to 24 (X).
@@ -46,11 +48,13 @@ void ask(Screen& screen) {
 
 void praise(ProgramState& state, LetterCase letters, float letter) {
   Screen& screen = state.machine.screen;
+  // Nothing on the praise and the jet's flight takes a tap.
+  state.machine.keyboard.buffer.take_taps(false);
   draw_variant_letter(state, letters, letter);
   set_colour(screen, 13);
   print_at(screen, 3, 8, MESSAGE_BLANKS);
   print_at(screen, 23, 8, "***** THAT'S RIGHT ! ***** ");
-  say(state, speech::MISSING_RIGHT, letter);
+  say_praise(state, speech::MISSING_RIGHT, letter);
   play_right_answer_tune(state);
 }
 
@@ -58,12 +62,19 @@ void praise(ProgramState& state, LetterCase letters, float letter) {
 
 void run_missing_letter(ProgramState& state, LetterCase letters) {
   Screen& screen = state.machine.screen;
-  for (;;) {
+  // The first puzzle follows the child's Enter on the menu; every later one the game's own
+  // progress after the praise, whose words it lets end.
+  for (SpeechTurn turn = SpeechTurn::CUT;; turn = SpeechTurn::AFTER) {
     set_up_puzzle(state, letters);
     ask(screen);
-    say(state, speech::MISSING_PUZZLE, state.first_letter);
+    say(state, speech::MISSING_PUZZLE, state.first_letter, turn);
     for (;;) {
-      state.key_number = static_cast<float>(key_code_of(wait_key(state.machine)));
+      const KeyOrTap input = wait_key_or_tap(state.machine);
+      if (input.key.empty()) {
+        say(state, speech::MISSING_PUZZLE, state.first_letter);
+        continue;
+      }
+      state.key_number = static_cast<float>(key_code_of(input.key));
       if (state.key_number == ESCAPE_KEY) return;
       run_draw_script(screen, "BM202,115");  // into the answer box
       // Keys that are no letter are ignored without a sign.
@@ -73,7 +84,7 @@ void run_missing_letter(ProgramState& state, LetterCase letters) {
         praise(state, letters, *letter);
         break;
       }
-      show_try_again(state);
+      show_try_again(state, speech::MISSING_TRY_AGAIN, state.first_letter);
       ask(screen);
     }
   }

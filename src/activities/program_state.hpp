@@ -20,6 +20,9 @@ static_assert(block_image_bytes(101, 21) <= BOX_IMAGE_STORAGE &&
               block_image_bytes(80, 115) <= BOX_IMAGE_STORAGE);
 static_assert(block_image_bytes(81, 33) <= JET_IMAGE_STORAGE);
 
+// How the last letter is said: "zee", or "zed" for the families who say so.
+enum class LetterZ { ZEE, ZED };
+
 struct ProgramState {
   Machine machine;
   CaptionControl captions;
@@ -42,6 +45,9 @@ struct ProgramState {
   float key_number = 0;
   // Off: nothing is said aloud in this run (the command line's --no-speech).
   bool speech = true;
+  LetterZ letter_z = LetterZ::ZEE;
+  // Right answers praised aloud so far: it picks the praise's wording, in turn.
+  std::size_t praise_count = 0;
   // The credit line under "by" on the title screen (at most 14 characters).
   const char* credit_line = "THE TOL'Y TEAM";
 };

@@ -1,5 +1,6 @@
 // SHAPES: free play. Every key but Escape draws something in the yellow frame: the picture of a
-// letter key's object, in either case, and the question mark for any other key.
+// letter key's object, in either case, and the question mark for any other key. A tap anywhere
+// says again what the frame shows, or asks again for a letter.
 #include "activities/activities.hpp"
 #include "activities/answers.hpp"
 #include "activities/speech_table.hpp"
@@ -13,6 +14,7 @@ namespace toly {
 
 void run_shapes(ProgramState& state) {
   Screen& screen = state.machine.screen;
+  state.machine.keyboard.buffer.take_taps(true);
   clear_screen(screen);
   state.captions.caption_row = 4;
   state.captions.caption_column = 18;
@@ -20,12 +22,17 @@ void run_shapes(ProgramState& state) {
   for (;;) {
     // Printed in the colour the menu left, yellow.
     print_at(screen, 23, 14, "press a letter :");
-    if (shown_letter) {
-      say(state, speech::SHAPES_LETTER, *shown_letter);
-    } else {
-      say(state, speech::SHAPES_PROMPT);
-    }
-    const int key_code = key_code_of(wait_key(state.machine));
+    auto say_shown = [&] {
+      if (shown_letter) {
+        say(state, speech::SHAPES_LETTER, *shown_letter);
+      } else {
+        say(state, speech::SHAPES_PROMPT);
+      }
+    };
+    say_shown();
+    KeyOrTap input = wait_key_or_tap(state.machine);
+    for (; input.key.empty(); input = wait_key_or_tap(state.machine)) say_shown();
+    const int key_code = key_code_of(input.key);
     if (key_code == ESCAPE_KEY) return;
     clear_screen(screen);
     draw_box(screen, {110, 50}, {210, 150}, 14);

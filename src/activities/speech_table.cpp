@@ -21,22 +21,30 @@ std::string with_capital(std::string_view text) {
 
 }  // namespace
 
-std::string spoken_text(std::string_view sentence, float letter) {
+std::string spoken_text(std::string_view sentence, float letter, const SpokenChoices& choices) {
   struct Blank {
     std::string_view name;
     std::string_view value;
     bool capital;
   };
-  const std::string_view name = entry(LETTER_NAMES, letter);
-  const std::string_view next = entry(LETTER_NAMES, letter + 1);
+  auto letter_name = [&choices](float number) {
+    if (choices.letter_z == LetterZ::ZED && letter_index(number) == LETTER_NAMES.size() - 1) {
+      return LETTER_Z_ZED;
+    }
+    return entry(LETTER_NAMES, number);
+  };
+  const std::string_view name = letter_name(letter);
+  const std::string_view next = letter_name(letter + 1);
   const std::string_view word = entry(PICTURE_WORDS, letter);
-  const std::array<Blank, 6> blanks = {{
+  const std::string_view praise = PRAISE_WORDINGS[choices.praise % PRAISE_WORDINGS.size()];
+  const std::array<Blank, 7> blanks = {{
       {"{letter}", name, false},
       {"{Letter}", name, true},
       {"{next}", next, false},
       {"{Next}", next, true},
       {"{word}", word, false},
       {"{Word}", word, true},
+      {"{Praise}", praise, false},
   }};
   std::string out;
   std::size_t at = 0;
@@ -57,9 +65,15 @@ std::string spoken_text(std::string_view sentence, float letter) {
   return out;
 }
 
-void say(ProgramState& state, std::string_view sentence, float letter) {
+void say(ProgramState& state, std::string_view sentence, float letter, SpeechTurn turn) {
   if (!state.speech) return;
-  state.machine.platform->say(spoken_text(sentence, letter));
+  state.machine.platform->say(spoken_text(sentence, letter, {state.letter_z, state.praise_count}),
+                              turn);
+}
+
+void say_praise(ProgramState& state, std::string_view sentence, float letter) {
+  say(state, sentence, letter);
+  ++state.praise_count;
 }
 
 }  // namespace toly

@@ -116,9 +116,9 @@ float selection_at(float box_x, float box_y) {
   return 0;
 }
 
-void say_item_under_cursor(ProgramState& state) {
+void say_item_under_cursor(ProgramState& state, SpeechTurn turn = SpeechTurn::CUT) {
   const MenuItem* item = menu_item_of(selection_at(state.box_x, state.box_y));
-  if (item != nullptr) say(state, item->spoken);
+  if (item != nullptr) say(state, item->spoken, 0, turn);
 }
 
 // A tap on an item: the box cursor goes there as Space would take it, naming the item as Space
@@ -159,6 +159,7 @@ const MenuItem* menu_item_at(Tap tap) {
 
 void draw_menu(ProgramState& state) {
   Screen& screen = state.machine.screen;
+  state.machine.keyboard.buffer.take_taps(true);
   clear_screen(screen);
   set_colour(screen, 14);
   draw_box(screen, {1, 1}, {319, 198}, 4);
@@ -197,11 +198,14 @@ void run_menu(ProgramState& state) {
     const std::string& key = input.key;
     const MenuItem* tapped = input.tap ? menu_item_at(*input.tap) : nullptr;
     if (tapped != nullptr) tap_item(state, *tapped);
+    // The page's button asks for the item under the cursor again; a tap off the items is nothing.
+    if (input.hear_again) say_item_under_cursor(state);
     if ((key.size() == 1 && key[0] == ENTER_KEY) || tapped != nullptr) {
       dispatch_selection(state);
-      // The menu is drawn anew; `selection` keeps its value until a whole pass has run.
+      // The menu is drawn anew; `selection` keeps its value until a whole pass has run. Its
+      // word waits for the activity's last to end.
       draw_menu(state);
-      say_item_under_cursor(state);
+      say_item_under_cursor(state, SpeechTurn::AFTER);
       continue;
     }
     if (key.size() == 1 && key[0] == SPACE_KEY) {

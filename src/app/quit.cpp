@@ -31,6 +31,8 @@ void ask_quit(ProgramState& state) {
   print_text(screen, " DO YOU WISH TO QUIT ?", true);
   move_text_cursor(screen, 14, 9);
   // Said before the prompt is printed, at the same instant: the line input waits right after it.
+  // The question takes no tap.
+  state.machine.keyboard.buffer.take_taps(false);
   say(state, speech::QUIT_QUESTION);
   const std::string answer = read_line(state.machine, "   Y = YES  N = NO  ");
   if (answer == "Y" || answer == "y") throw ProgramEnd{0};

@@ -99,8 +99,8 @@ void read_line(std::string_view line, std::size_t number, Settings& settings,
       report.line(number, "unknown setting " + quoted(name));
       break;
     case SettingResult::BAD_VALUE:
-      report.line(number, quoted(name) + " cannot be " + quoted(value) +
-                              (name == "volume" ? " (a number from 0 to 100)" : " (yes or no)"));
+      report.line(number, quoted(name) + " cannot be " + quoted(value) + " (" +
+                              std::string(setting_values(*setting_named(name))) + ")");
       break;
   }
 }
@@ -159,6 +159,17 @@ std::string_view setting_key(SettingName name) {
   return {};
 }
 
+std::string_view setting_values(SettingName name) {
+  switch (name) {
+    case SettingName::VOLUME:
+      return "a number from 0 to 100";
+    case SettingName::LETTER_Z:
+      return "zee or zed";
+    default:
+      return "yes or no";
+  }
+}
+
 SettingResult apply_setting(Settings& settings, std::string_view name, std::string_view value) {
   const auto setting = setting_named(name);
   if (!setting) return SettingResult::UNKNOWN_NAME;
@@ -175,6 +186,11 @@ SettingResult apply_setting(Settings& settings, SettingName setting, std::string
     }
     if (volume > MAX_VOLUME) return SettingResult::BAD_VALUE;
     settings.volume = volume;
+    return SettingResult::SET;
+  }
+  if (setting == SettingName::LETTER_Z) {
+    if (value != "zee" && value != "zed") return SettingResult::BAD_VALUE;
+    settings.letter_z_zed = value == "zed";
     return SettingResult::SET;
   }
   const auto flag = yes_or_no(value);
@@ -196,6 +212,7 @@ SettingResult apply_setting(Settings& settings, SettingName setting, std::string
       settings.window = *flag;
       break;
     case SettingName::VOLUME:
+    case SettingName::LETTER_Z:
       break;
   }
   return SettingResult::SET;
@@ -250,8 +267,8 @@ std::string settings_text(const Settings& settings) {
   auto yes = [](bool flag) { return flag ? "yes" : "no"; };
   std::string text =
       "# TOL'Y's settings, kept by toly --save-settings. One \"name = value\" a line;\n"
-      "# yes or no, and a number from 0 to 100 for the volume. Lines starting with # are "
-      "skipped.\n";
+      "# yes or no, a number from 0 to 100 for the volume, zee or zed for letter-z. Lines\n"
+      "# starting with # are skipped.\n";
   for (const SettingEntry& entry : SETTING_ENTRIES) {
     text += entry.key;
     text += " = ";
@@ -273,6 +290,9 @@ std::string settings_text(const Settings& settings) {
         break;
       case SettingName::WINDOW:
         text += yes(settings.window);
+        break;
+      case SettingName::LETTER_Z:
+        text += settings.letter_z_zed ? "zed" : "zee";
         break;
     }
     text += '\n';

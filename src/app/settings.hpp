@@ -23,6 +23,8 @@ struct Settings {
   int volume = 60;
   // A window instead of full screen.
   bool window = false;
+  // The last letter said "zed" instead of "zee".
+  bool letter_z_zed = false;
 
   bool operator==(const Settings&) const = default;
 };
@@ -30,20 +32,21 @@ struct Settings {
 constexpr int MAX_VOLUME = 100;
 
 // One line of the settings file, in the order they are written.
-enum class SettingName { QUICK_START, BRIGHT, SPEECH, SOUND, VOLUME, WINDOW };
+enum class SettingName { QUICK_START, BRIGHT, SPEECH, SOUND, VOLUME, WINDOW, LETTER_Z };
 
 struct SettingEntry {
   SettingName name;
   std::string_view key;
 };
 
-inline constexpr std::array<SettingEntry, 6> SETTING_ENTRIES = {{
+inline constexpr std::array<SettingEntry, 7> SETTING_ENTRIES = {{
     {SettingName::QUICK_START, "quick-start"},
     {SettingName::BRIGHT, "bright"},
     {SettingName::SPEECH, "speech"},
     {SettingName::SOUND, "sound"},
     {SettingName::VOLUME, "volume"},
     {SettingName::WINDOW, "window"},
+    {SettingName::LETTER_Z, "letter-z"},
 }};
 
 // The command line's way to each setting: the option sets `name` to `value`, or, with an
@@ -56,15 +59,16 @@ struct SettingOption {
   std::string_view value;
 };
 
-inline constexpr std::array<SettingOption, 11> SETTING_OPTIONS = {{
+inline constexpr std::array<SettingOption, 12> SETTING_OPTIONS = {{
     {"--window", "", "start in a window instead of full screen (Alt+Enter toggles)",
      SettingName::WINDOW, "yes"},
     {"--full-screen", "", "start full screen", SettingName::WINDOW, "no"},
-    {"--mute", "", "no sound", SettingName::SOUND, "no"},
-    {"--sound", "", "sound on", SettingName::SOUND, "yes"},
-    {"--volume", "N", "sound volume, 0 to 100", SettingName::VOLUME, ""},
+    {"--mute", "", "no tunes (the voice stays)", SettingName::SOUND, "no"},
+    {"--sound", "", "the tunes on", SettingName::SOUND, "yes"},
+    {"--volume", "N", "volume of the tunes and the voice, 0 to 100", SettingName::VOLUME, ""},
     {"--no-speech", "", "say nothing aloud", SettingName::SPEECH, "no"},
     {"--speech", "", "say aloud what each screen asks", SettingName::SPEECH, "yes"},
+    {"--letter-z", "NAME", "how to say the last letter: zee or zed", SettingName::LETTER_Z, ""},
     {"--quick", "", "straight to the menu, without the intro screens and the title",
      SettingName::QUICK_START, "yes"},
     {"--no-quick", "", "the intro screens and the title first", SettingName::QUICK_START, "no"},
@@ -73,14 +77,16 @@ inline constexpr std::array<SettingOption, 11> SETTING_OPTIONS = {{
     {"--no-bright", "", "the colours as they are drawn", SettingName::BRIGHT, "no"},
 }};
 
-// Sets one setting from its text ("yes" or "no", a number from 0 to 100 for the volume). An
-// unknown name or a value that does not fit leaves `settings` as it was.
+// Sets one setting from its text ("yes" or "no", a number from 0 to 100 for the volume, "zee" or
+// "zed" for letter-z). An unknown name or a value that does not fit leaves `settings` as it was.
 enum class SettingResult { SET, UNKNOWN_NAME, BAD_VALUE };
 SettingResult apply_setting(Settings& settings, std::string_view name, std::string_view value);
 SettingResult apply_setting(Settings& settings, SettingName name, std::string_view value);
 
 // The file's name of a setting ("quick-start").
 std::string_view setting_key(SettingName name);
+// What a setting's value may be, for a message: "yes or no", "a number from 0 to 100", ...
+std::string_view setting_values(SettingName name);
 
 // The longest line the reader takes; a longer one is a problem of its own, skipped unread.
 constexpr std::size_t MAX_SETTINGS_LINE = 1024;

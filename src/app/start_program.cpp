@@ -122,6 +122,8 @@ void show_intro_screens(ProgramState& state, StartKind start) {
 
 void prepare_graphics(ProgramState& state) {
   Machine& machine = state.machine;
+  // From here to the menu (the title and its tune) nothing takes a tap.
+  machine.keyboard.buffer.take_taps(false);
   Screen& screen = machine.screen;
   set_screen_mode(screen, ScreenMode::GRAPHICS_320X200, 0, 0);
   hide_soft_keys(screen);

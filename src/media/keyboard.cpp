@@ -19,7 +19,11 @@ bool KeyBuffer::push(KeyPress key) {
 }
 
 bool KeyBuffer::push(Tap tap) {
-  return push_input(Input{Input::Kind::TAP, {}, tap});
+  return taps_taken_ && push_input(Input{Input::Kind::TAP, {}, tap});
+}
+
+bool KeyBuffer::push_hear_again() {
+  return taps_taken_ && push_input(Input{Input::Kind::HEAR_AGAIN, {}, {}});
 }
 
 std::optional<Input> KeyBuffer::pop_input() {
@@ -76,18 +80,19 @@ KeyOrTap read_key_or_tap(Machine& machine) {
   const std::optional<Input> input = keyboard.buffer.pop_input();
   if (!input) return {};
   if (input->kind == Input::Kind::TAP) return KeyOrTap{"", input->tap};
+  if (input->kind == Input::Kind::HEAR_AGAIN) return KeyOrTap{"", std::nullopt, true};
   return KeyOrTap{key_text(machine, input->key), std::nullopt};
 }
 
 std::string read_key(Machine& machine) {
-  // A tap read here is passed over as if nothing had been waiting.
+  // A tap (or a request to hear again) read here is passed over as if nothing had been waiting.
   return read_key_or_tap(machine).key;
 }
 
 KeyOrTap wait_key_or_tap(Machine& machine) {
   for (;;) {
     KeyOrTap input = read_key_or_tap(machine);
-    if (!input.key.empty() || input.tap) return input;
+    if (!input.none()) return input;
   }
 }
 

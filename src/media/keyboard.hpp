@@ -35,11 +35,13 @@ struct Tap {
   bool operator==(const Tap&) const = default;
 };
 
-// One entry of the type-ahead buffer: a key press or a tap. Taps take their turn among the keys,
-// so that what a child does while the game is busy (a foreground tune, the jet) is acted on
-// afterwards in the order it was done, and a tap takes one of the buffer's places as a key does.
+// One entry of the type-ahead buffer: a key press, a tap, or a request to hear the screen's
+// question again (the page's button; a tap with no other meaning asks the same). Taps take their
+// turn among the keys, so that what a child does while the game is busy (a foreground tune) is
+// acted on afterwards in the order it was done, and a tap takes one of the buffer's places as a
+// key does.
 struct Input {
-  enum class Kind : std::uint8_t { KEY, TAP };
+  enum class Kind : std::uint8_t { KEY, TAP, HEAR_AGAIN };
   Kind kind = Kind::KEY;
   KeyPress key;
   Tap tap;
@@ -69,12 +71,19 @@ constexpr std::uint8_t INSERT = 82;
 constexpr std::uint8_t DELETE = 83;
 }  // namespace scan
 
-// First in, first out, bounded like the classic PC's: keys beyond its room are dropped.
+// First in, first out, bounded like the classic PC's: keys beyond its room are dropped. A tap is
+// aimed at what is on the screen when the finger lands: one made while the screen shows nothing to
+// tap (the title, the jet's flight) is dropped at once instead of waiting for the next screen.
 class KeyBuffer {
  public:
   static constexpr std::size_t CAPACITY = 15;
   bool push(KeyPress key);  // false when the key was dropped
   bool push(Tap tap);       // false when the tap was dropped
+  bool push_hear_again();   // false when the request was dropped, as a tap would be
+  // Whether the screen shown takes taps (and requests to hear it again); each screen says so as
+  // it is drawn. They are taken until a screen says otherwise.
+  void take_taps(bool taken) { taps_taken_ = taken; }
+  bool taps_taken() const { return taps_taken_; }
   // The next key press; the taps before it are dropped, for a reader that has no use for them.
   std::optional<KeyPress> pop();
   // The next entry, key or tap.
@@ -87,6 +96,7 @@ class KeyBuffer {
   std::array<Input, CAPACITY> entries_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
+  bool taps_taken_ = true;
 };
 
 enum class KeyTrapState { OFF, ON, STOPPED };
@@ -108,14 +118,17 @@ std::string read_key(Machine& machine);
 // Polls read_key until a key text is there.
 std::string wait_key(Machine& machine);
 
-// What a screen that knows where its items are reads instead of read_key: the same key text, or,
-// with the key text empty, the tap that was next in the buffer.
+// What a screen that takes taps reads instead of read_key: the same key text, or, with the key
+// text empty, the tap or the request to hear the question again that was next in the buffer.
 struct KeyOrTap {
   std::string key;
   std::optional<Tap> tap;
+  bool hear_again = false;
+  // Nothing came: the buffer was empty.
+  bool none() const { return key.empty() && !tap && !hear_again; }
 };
 KeyOrTap read_key_or_tap(Machine& machine);
-// Polls read_key_or_tap until a key text or a tap is there.
+// Polls read_key_or_tap until a key text, a tap or a request to hear again is there.
 KeyOrTap wait_key_or_tap(Machine& machine);
 // Prints prompt and "? ", lets the user type and edit a line, and returns the value read from it.
 std::string read_line(Machine& machine, std::string_view prompt);

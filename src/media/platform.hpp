@@ -10,6 +10,12 @@
 
 namespace toly {
 
+// Whose turn a word takes. A word asked for by the child's key or tap cuts the one still being
+// said at once (it fades out over a few milliseconds); a word that the game's own progress asks
+// for (the next puzzle after the praise, the menu after an activity) waits for the word being said
+// to end, so that the game never cuts its own words.
+enum class SpeechTurn { CUT, AFTER };
+
 // Player ticks of one animation step on a virtual clock: 10 ticks, about 17 ms, close to one frame
 // of a 60 Hz display.
 constexpr std::uint32_t ANIMATION_STEP_TICKS = 10;
@@ -35,9 +41,13 @@ class Platform {
   // seen. A real display shows it and waits for its next frame; the headless driver lets a fixed
   // ANIMATION_STEP_TICKS pass, so the same script always gives the same screens.
   virtual void wait_for_frame() { pause(ANIMATION_STEP_TICKS); }
-  // Asks for `text` to be said aloud, cutting off whatever is still being said. Never waits and
-  // changes no timing of the game; a backend without a voice ignores it.
-  virtual void say(std::string_view text) { (void)text; }
+  // Asks for `text` to be said aloud: cutting off whatever is still being said, or after it has
+  // ended (see SpeechTurn). Never waits and changes no timing of the game; a backend without a
+  // voice ignores it.
+  virtual void say(std::string_view text, SpeechTurn turn = SpeechTurn::CUT) {
+    (void)text;
+    (void)turn;
+  }
   // The time of day, in hundredths of a second since midnight.
   virtual std::uint32_t hundredths_since_midnight() = 0;
   // The run is over: stop the sound and write out whatever the backend records.

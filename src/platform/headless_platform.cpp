@@ -109,9 +109,10 @@ void HeadlessPlatform::record_samples(std::uint64_t ticks) {
   }
 }
 
-// The word is made at once, whole, and sounds from the first sample of the present tick: the
-// same script always gives the same recording.
-void HeadlessPlatform::speak(std::string_view text) {
+// The word is made at once, whole, and sounds from the first sample of the present tick, or, when
+// it waits for the word before, from the sample after that one's last: the same script always
+// gives the same recording.
+void HeadlessPlatform::speak(std::string_view text, SpeechTurn turn) {
   if (voice_failed_) return;
   if (!synthesizer_) {
     std::string error;
@@ -123,7 +124,7 @@ void HeadlessPlatform::speak(std::string_view text) {
     }
   }
   // The samples up to the present tick are made, and all but the renderer's lookahead mixed.
-  const std::uint64_t utterance = speech_->begin(first_sample_of_tick(now_));
+  const std::uint64_t utterance = speech_->begin(first_sample_of_tick(now_), turn);
   synthesizer_->synthesize(text, [&](const std::int16_t* samples, std::size_t count) {
     return speech_->append(utterance, samples, count);
   });
@@ -218,11 +219,12 @@ std::uint32_t HeadlessPlatform::hundredths_since_midnight() {
                                     HUNDREDTHS_PER_DAY);
 }
 
-void HeadlessPlatform::say(std::string_view text) {
-  if (speech_) speak(text);
+void HeadlessPlatform::say(std::string_view text, SpeechTurn turn) {
+  if (speech_) speak(text, turn);
   if (!speech_log_.is_open()) return;
   std::string line = std::to_string(now_);
   line += ' ';
+  if (turn == SpeechTurn::AFTER) line += QUEUED_MARK;
   line += text;
   if (!speech_log_.write_line(line)) fail("cannot write " + options_.speech_log_path);
 }
@@ -234,6 +236,9 @@ void HeadlessPlatform::execute(const ScriptCommand& command) {
       return;
     case ScriptCommand::Kind::TAP:
       machine_.keyboard.buffer.push(command.tap);
+      return;
+    case ScriptCommand::Kind::HEAR:
+      machine_.keyboard.buffer.push_hear_again();
       return;
     case ScriptCommand::Kind::SHOT:
     case ScriptCommand::Kind::DUMP:

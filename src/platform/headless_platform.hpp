@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/platform.hpp"
@@ -22,13 +23,18 @@ class SpeechSynthesizer;
 // The status of a run whose script ran out while the game still waited for a key.
 constexpr int SCRIPT_RAN_OUT = 3;
 
+// In the speech log, before the text of a word that waits for the one being said to end. No text
+// the game says starts with it.
+constexpr std::string_view QUEUED_MARK = "queued ";
+
 struct HeadlessOptions {
   std::string audio_log_path;
   std::string wav_path;
   // For checks of the driver itself: time passes one tick at a time, the player and the speaker
   // stepped tick by tick. Every result is the same as with the usual jumps, only slower.
   bool tick_by_tick = false;
-  // One line per request to speak: the tick at which it was asked for, a blank, the text.
+  // One line per request to speak: the tick at which it was asked for, a blank, the text; a word
+  // that waits for the one before to end has "queued " before its text.
   std::string speech_log_path = {};
   // With a WAV recording: the voice is made at the tick each word is asked for and mixed in.
   bool speak = false;
@@ -58,7 +64,7 @@ class HeadlessPlatform : public Platform {
   void wait_until(const std::function<bool()>& done) override;
   void pause(std::uint32_t ticks) override;
   std::uint32_t hundredths_since_midnight() override;
-  void say(std::string_view text) override;
+  void say(std::string_view text, SpeechTurn turn) override;
   void finish() override;
 
   std::uint64_t now() const { return now_; }
@@ -72,7 +78,7 @@ class HeadlessPlatform : public Platform {
   void execute(const ScriptCommand& command);
   void write_picture(const ScriptCommand& command);
   void record_samples(std::uint64_t ticks);
-  void speak(std::string_view text);
+  void speak(std::string_view text, SpeechTurn turn);
   [[noreturn]] void fail(const std::string& message);
 
   Machine& machine_;

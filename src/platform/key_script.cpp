@@ -163,6 +163,11 @@ ScriptCommand parse_line(std::string_view line, int number) {
     command.tap = Tap{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     return command;
   }
+  if (verb == "hear") {
+    if (words.size() != 1) bad_line(number, "hear takes no argument");
+    command.kind = ScriptCommand::Kind::HEAR;
+    return command;
+  }
   if (verb == "freeze") {
     command.kind = ScriptCommand::Kind::FREEZE;
     if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {

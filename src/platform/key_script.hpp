@@ -16,7 +16,8 @@ namespace toly {
 
 // One script line, kept small: a long script of short lines holds little more than its text.
 struct ScriptCommand {
-  enum class Kind : std::uint8_t { KEYS, WAIT, IDLE, SHOT, DUMP, CLOCK, FREEZE, TAP };
+  // HEAR: the page's "Hear again" button, a request into the type-ahead buffer as a tap is.
+  enum class Kind : std::uint8_t { KEYS, WAIT, IDLE, SHOT, DUMP, CLOCK, FREEZE, TAP, HEAR };
   Kind kind = Kind::IDLE;
   bool on = false;                   // FREEZE
   std::optional<std::uint8_t> page;  // SHOT, DUMP

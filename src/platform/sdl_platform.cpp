@@ -56,9 +56,7 @@ class SdlPlatform : public Platform {
  public:
   SdlPlatform(Machine& machine, const SdlOptions& options)
       : machine_(machine),
-        speech_(options.speech && !options.audio.mute
-                    ? std::make_unique<SpeechMixer>(options.audio.volume, options.audio.mute)
-                    : nullptr),
+        speech_(options.speech ? std::make_unique<SpeechMixer>(options.audio.volume) : nullptr),
         audio_(machine.player, with_speech(options.audio, speech_.get())),
         voice_(speech_ ? std::make_unique<Voice>(*speech_) : nullptr),
         full_screen_(!options.window),
@@ -134,8 +132,8 @@ class SdlPlatform : public Platform {
     return true;
   }
 
-  void say(std::string_view text) override {
-    if (!voice_ || !voice_->say(text)) return;
+  void say(std::string_view text, SpeechTurn turn) override {
+    if (!voice_ || !voice_->say(text, turn)) return;
     // A word is asked for once its screen is complete: show the screen before a resting speaker
     // opens again for the word, which can take the sound server many milliseconds, so that the
     // picture answers a key as fast as when nothing is said. The word itself is still being made.

@@ -8,12 +8,17 @@
 namespace toly {
 namespace {
 
-// At the default volume the voice's loudest vowels stay under full scale with the ducked square
-// wave beneath them, and its voiced parts are about as loud as a steady note.
-constexpr double SPEECH_LEVEL = 1.15;
-// Under a word the square wave drops by 9 dB; at a volume above the default, by more, so that the
-// tune under a word is never louder than at the default volume.
-constexpr double DUCK = 0.355;
+// The voice's gain at full volume: its loudest vowels stay under full scale with the ducked square
+// wave of a note at full volume beneath them. Below it the gain follows the volume on the same
+// square law as the notes (tone_synth.cpp), so the word and the tune keep their balance.
+constexpr double SPEECH_LEVEL_AT_FULL_VOLUME = 1.4;
+// How far the voice's gain stands above the ducked square wave's, for a note at the default
+// volume: 1.15 over a duck of 9 dB, the balance the children heard at the default volume.
+constexpr double VOICE_OVER_DUCKED_NOTE = 1.15 / 0.355;
+constexpr double DEFAULT_SHARE = ToneRenderer::DEFAULT_VOLUME / 100.0;
+// Under a word the square wave drops by this gain (about 16 dB) at every volume.
+constexpr double DUCK =
+    SPEECH_LEVEL_AT_FULL_VOLUME * DEFAULT_SHARE * DEFAULT_SHARE / VOICE_OVER_DUCKED_NOTE;
 // The square wave's gain moves between 1 and the duck in 10 ms, so that it never clicks.
 constexpr double DUCK_STEP = 1.0 / 480;
 
@@ -34,44 +39,68 @@ void fade_out(std::int16_t* samples, std::size_t count) {
   }
 }
 
-SpeechMixer::SpeechMixer(int volume, bool mute) {
-  const double share = std::clamp(volume, 0, 100) / double{ToneRenderer::DEFAULT_VOLUME};
-  speech_gain_ = mute ? 0 : SPEECH_LEVEL * std::min(1.0, share * share);
-  duck_gain_ = share <= 1 ? DUCK : DUCK / (share * share);
+SpeechMixer::SpeechMixer(int volume) {
+  const double share = std::clamp(volume, 0, 100) / 100.0;
+  speech_gain_ = SPEECH_LEVEL_AT_FULL_VOLUME * share * share;
+  duck_gain_ = DUCK;
 }
 
-std::uint64_t SpeechMixer::begin(std::optional<std::uint64_t> start_sample) {
+std::uint64_t SpeechMixer::begin(std::optional<std::uint64_t> start_sample, SpeechTurn turn) {
   std::lock_guard lock(mutex_);
-  // Only a word that has begun to sound fades out; one that had not is simply dropped.
-  if (sounding_locked(current_) && current_.started()) {
-    std::swap(current_, fading_);
-    fading_.fade = FADE_OUT_FRAMES;
+  const bool waits = turn == SpeechTurn::AFTER && sounding_locked(current_);
+  if (!waits) {
+    // Only a word that has begun to sound fades out; one that had not is simply dropped, and so
+    // is one that was waiting for it.
+    if (sounding_locked(current_) && current_.started()) {
+      std::swap(current_, fading_);
+      fading_.fade = FADE_OUT_FRAMES;
+    }
+    waiting_.number = 0;
+    waiting_.finished = true;
   }
-  current_.samples.clear();  // keeps its room: no allocation while the device plays
-  current_.number = next_number_++;
-  current_.start = start_sample.value_or(0);
-  current_.position = 0;
-  current_.open = true;
-  current_.finished = false;
-  current_.fade = 0;
-  return current_.number;
+  Utterance& word = waits ? waiting_ : current_;
+  word.samples.clear();  // keeps its room: no allocation while the device plays
+  word.number = next_number_++;
+  word.start = start_sample.value_or(0);
+  word.position = 0;
+  word.open = true;
+  word.finished = false;
+  word.fade = 0;
+  return word.number;
+}
+
+SpeechMixer::Utterance* SpeechMixer::utterance_locked(std::uint64_t number) {
+  if (number == 0) return nullptr;
+  if (number == current_.number) return &current_;
+  if (number == waiting_.number) return &waiting_;
+  return nullptr;
 }
 
 bool SpeechMixer::append(std::uint64_t utterance, const std::int16_t* samples, std::size_t count) {
   std::lock_guard lock(mutex_);
-  if (utterance != current_.number || !current_.open) return false;
-  if (current_.samples.size() + count > MAX_UTTERANCE_SAMPLES) return false;
-  current_.samples.insert(current_.samples.end(), samples, samples + count);
+  Utterance* word = utterance_locked(utterance);
+  if (word == nullptr || !word->open) return false;
+  if (word->samples.size() + count > MAX_UTTERANCE_SAMPLES) return false;
+  word->samples.insert(word->samples.end(), samples, samples + count);
   return true;
 }
 
 void SpeechMixer::end(std::uint64_t utterance) {
   std::lock_guard lock(mutex_);
-  if (utterance == current_.number) current_.open = false;
+  if (Utterance* word = utterance_locked(utterance)) word->open = false;
 }
 
 bool SpeechMixer::sounding_locked(const Utterance& utterance) const {
   return utterance.number != 0 && !utterance.finished;
+}
+
+bool SpeechMixer::start_waiting_locked(std::uint64_t at) {
+  if (!sounding_locked(waiting_)) return false;
+  std::swap(current_, waiting_);  // swaps the sample buffers too: nothing is allocated
+  current_.start = std::max(current_.start, at);
+  waiting_.number = 0;
+  waiting_.finished = true;
+  return true;
 }
 
 std::optional<float> SpeechMixer::next_sample(Utterance& u) {
@@ -104,7 +133,12 @@ void SpeechMixer::mix(std::int16_t* samples, std::size_t frames) {
     }
     float voice = 0;
     if (current) {
-      if (const std::optional<float> value = next_sample(current_)) voice += *value;
+      std::optional<float> value = next_sample(current_);
+      // The word that waited for this one starts on the sample where this one ended.
+      if (!value && current_.finished && start_waiting_locked(mixed_) && mixed_ >= current_.start) {
+        value = next_sample(current_);
+      }
+      if (value) voice += *value;
     }
     if (fading) {
       if (const std::optional<float> value = next_sample(fading_)) {

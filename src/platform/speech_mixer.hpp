@@ -1,7 +1,8 @@
 // The voice's way into the one audio stream: the samples of what is being said, kept at the
 // voice's own rate and resampled to the speaker's 48 kHz as they are mixed over the square wave,
 // which is ducked while a word sounds so that the child hears the word over the tune. A new
-// utterance cuts the one still sounding, fading it out over a few milliseconds.
+// utterance cuts the one still sounding, fading it out over a few milliseconds, or waits for it
+// to end and starts on the very next sample.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <vector>
+
+#include "media/platform.hpp"
 
 namespace toly {
 
@@ -23,16 +26,22 @@ void fade_out(std::int16_t* samples, std::size_t count);
 
 class SpeechMixer {
  public:
-  // The voice follows the speaker's volume, up to the default; muted, it is silent.
-  explicit SpeechMixer(int volume = 60, bool mute = false);
+  // The voice follows the speaker's volume as the tunes do, over the whole range, and the tune
+  // ducks under it by the same share at every volume: the word stands as far above the ducked
+  // tune at 10 as at 100. The tunes' mute leaves the voice as it is.
+  explicit SpeechMixer(int volume = 60);
 
-  // The voice's side, any thread. Starts a new utterance and cuts the one before. With
-  // `start_sample`, it sounds from that output sample on (a recording on a virtual clock, where
+  // The voice's side, any thread. Starts a new utterance. SpeechTurn::CUT cuts the one sounding
+  // (and drops one waiting); SpeechTurn::AFTER lets the one sounding end first and then starts on
+  // the next sample, taking the place of any other that was waiting. With `start_sample`, it
+  // sounds from that output sample on at the earliest (a recording on a virtual clock, where
   // every sample is made before it is mixed); without, from the first sample that arrives.
   // Returns the utterance's number, for the calls below.
-  std::uint64_t begin(std::optional<std::uint64_t> start_sample = std::nullopt);
-  // Adds samples at VOICE_SAMPLE_RATE to the utterance; false once a newer one has cut it (the
-  // voice then stops making it) or when it would pass MAX_UTTERANCE_SAMPLES.
+  std::uint64_t begin(std::optional<std::uint64_t> start_sample = std::nullopt,
+                      SpeechTurn turn = SpeechTurn::CUT);
+  // Adds samples at VOICE_SAMPLE_RATE to the utterance; false once a newer one has cut it or
+  // taken its place (the voice then stops making it) or when it would pass
+  // MAX_UTTERANCE_SAMPLES.
   bool append(std::uint64_t utterance, const std::int16_t* samples, std::size_t count);
   // Every sample of the utterance has been given (or it could not be made).
   void end(std::uint64_t utterance);
@@ -70,12 +79,17 @@ class SpeechMixer {
   };
 
   bool sounding_locked(const Utterance& utterance) const;
+  // The utterance of that number, sounding or waiting; null when there is none.
+  Utterance* utterance_locked(std::uint64_t number);
+  // The one waiting takes the place of the one that has just ended, from output sample `at` on.
+  bool start_waiting_locked(std::uint64_t at);
   // The next output sample of `utterance`, or nothing while it waits for samples.
   std::optional<float> next_sample(Utterance& utterance);
 
   mutable std::mutex mutex_;
   Utterance current_;
-  Utterance fading_;  // the cut-off one, while it fades out
+  Utterance fading_;   // the cut-off one, while it fades out
+  Utterance waiting_;  // the one that starts when the current one ends
   std::uint64_t next_number_ = 1;
   std::uint64_t mixed_ = 0;         // output samples mixed so far
   std::uint64_t last_sounded_ = 0;  // one past the last output sample where the voice sounded

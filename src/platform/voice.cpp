@@ -180,13 +180,16 @@ void Voice::load_in_background() {
   start_locked();
 }
 
-bool Voice::say(std::string_view text) {
+bool Voice::say(std::string_view text, SpeechTurn turn) {
   {
     std::lock_guard lock(mutex_);
     if (unavailable_) return false;
-    utterance_ = mixer_.begin();  // cuts what is being said, at once
-    text_.assign(text);
-    request_ = true;
+    // The mixer cuts what is being said at once, or keeps the word until it has ended. After a
+    // cut nothing before it is wanted; a word the mixer dropped otherwise (one that waited and
+    // was replaced) is refused at its first samples, which stops its making.
+    const std::uint64_t utterance = mixer_.begin(std::nullopt, turn);
+    if (turn == SpeechTurn::CUT) requests_.clear();
+    requests_.push_back(Request{std::string(text), utterance});
     start_locked();
   }
   wake_.notify_one();
@@ -210,8 +213,8 @@ void Voice::run() {
       unavailable_ = true;
       std::fprintf(stderr, "toly: no voice (%s); the game plays on without speech\n",
                    error.c_str());
-      if (request_) mixer_.end(utterance_);
-      request_ = false;
+      for (const Request& request : requests_) mixer_.end(request.utterance);
+      requests_.clear();
     }
   }
   loaded_.notify_all();
@@ -221,11 +224,11 @@ void Voice::run() {
     std::uint64_t utterance = 0;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || request_; });
+      wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
       if (stopping_) return;
-      text.swap(text_);
-      utterance = utterance_;
-      request_ = false;
+      text.swap(requests_.front().text);
+      utterance = requests_.front().utterance;
+      requests_.erase(requests_.begin());
     }
     // The mixer refuses the samples of a word that a newer one has cut: that stops the making.
     synthesizer->synthesize(text, [this, utterance](const std::int16_t* samples, std::size_t n) {

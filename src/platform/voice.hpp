@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include "media/platform.hpp"
 
 namespace toly {
 
@@ -59,9 +62,9 @@ class Voice {
 
   // Starts loading in the background; returns at once.
   void load_in_background();
-  // Cuts what is being said and says `text`; returns at once. False when the voice could not be
-  // loaded: nothing will be said, now or later.
-  bool say(std::string_view text);
+  // Says `text`, cutting what is being said or after it (SpeechTurn); returns at once. False
+  // when the voice could not be loaded: nothing will be said, now or later.
+  bool say(std::string_view text, SpeechTurn turn = SpeechTurn::CUT);
   // For measurements: blocks until the library is loaded or has failed; true when loaded.
   bool wait_until_loaded();
 
@@ -79,9 +82,12 @@ class Voice {
   bool stopping_ = false;
   bool loading_done_ = false;
   bool unavailable_ = false;
-  bool request_ = false;
-  std::string text_;
-  std::uint64_t utterance_ = 0;
+  // What is still to be made, in order: the word that sounds and the one that waits for it.
+  struct Request {
+    std::string text;
+    std::uint64_t utterance = 0;
+  };
+  std::vector<Request> requests_;
 };
 
 }  // namespace toly

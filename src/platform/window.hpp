@@ -13,7 +13,7 @@ struct Machine;
 
 struct SdlOptions {
   bool window = false;  // start in a window instead of full screen
-  bool speech = true;   // off: --no-speech, nothing is said in this run (nor while muted)
+  bool speech = true;   // off: --no-speech, nothing is said in this run (the tunes' mute apart)
   bool bright = false;  // the dark colours shown through their light partners
   AudioOptions audio;
 };

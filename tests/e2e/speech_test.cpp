@@ -1,7 +1,8 @@
 // What the game says aloud and when, read back from the headless driver's speech log. The clock
 // is frozen so that the random letters are known, and the scripts are timed by waits alone, so
 // that every key arrives at a tick the test knows: whatever a key makes the game say is asked for
-// at that very tick, and what a new round says follows the jet's flight of 118 steps.
+// at that very tick, and what a new round says follows the jet's flight of 118 steps. A word that
+// the game's own progress asks for waits for the one being said: its line says "queued".
 #include <gtest/gtest.h>
 
 #include <array>
@@ -193,7 +194,7 @@ TEST(SpeechTest, ShapesSaysEachLetterAndItsPictureAndAsksForALetterOtherwise) {
     script.expect(second_half, Name(letter) + ". " + capitalised(word(letter)) + ".");
   }
   script.expect(second_half, "Press a letter.");
-  script.expect(script.keys("esc"), "Shapes");
+  script.expect(script.keys("esc"), "queued Shapes");
   expect_spoken(script);
 }
 
@@ -203,32 +204,37 @@ TEST(SpeechTest, KeyChaseAsksForTheLetterPraisesTheRightKeyAndAsksAgainAfterAWro
   const int second = random.chase_letter();
   SpokenScript script;
   script.expect(script.enter(2), "Find " + name(first) + ".");
-  script.expect(script.keys(capital(first % 26 + 1)), "Try again.");
-  script.expect(script.keys("5"), "Try again.");
+  script.expect(script.keys(capital(first % 26 + 1)), "Try again. Find " + name(first) + ".");
+  script.expect(script.keys("5"), "Try again. Find " + name(first) + ".");
   const std::uint64_t right = script.keys(small(first), 4000);
-  script.expect(right, "Yes! " + Name(first) + ".");
-  script.expect(right + FLIGHT_TICKS, "Find " + name(second) + ".");
-  script.expect(script.keys("esc"), "Shapes");
+  script.expect(right, "That's right! " + Name(first) + " is for " + word(first) + ".");
+  script.expect(right + FLIGHT_TICKS, "queued Find " + name(second) + ".");
+  script.expect(script.keys("esc"), "queued Shapes");
   expect_spoken(script);
 }
 
 struct MatchVariant {
   int selection;
-  // What a puzzle with the target `letter` asks.
+  // What a puzzle with the target `letter` asks, and what a wrong answer to it says.
   std::string (*question)(int letter);
+  std::string (*try_again)(int letter);
 };
 
 const MatchVariant MATCH_VARIANTS[] = {
-    {3, [](int letter) { return "Find the big letter for " + name(letter) + "."; }},
-    {4, [](int letter) { return "Find the small letter for " + name(letter) + "."; }},
+    {3, [](int letter) { return "Find the big letter for " + name(letter) + "."; },
+     [](int letter) { return "Try again. Find the big letter for " + name(letter) + "."; }},
+    {4, [](int letter) { return "Find the small letter for " + name(letter) + "."; },
+     [](int letter) { return "Try again. Find the small letter for " + name(letter) + "."; }},
     {5,
      [](int letter) {
        return capitalised(word(letter)) + ". Which letter does " + word(letter) + " start with?";
-     }},
+     },
+     [](int letter) { return "Try again. Which letter does " + word(letter) + " start with?"; }},
     {6,
      [](int letter) {
        return capitalised(word(letter)) + ". Which letter does " + word(letter) + " start with?";
-     }},
+     },
+     [](int letter) { return "Try again. Which letter does " + word(letter) + " start with?"; }},
 };
 
 TEST(SpeechTest, LetterMatchAsksItsQuestionNamesEachBoxAndPraisesTheRightOne) {
@@ -248,13 +254,13 @@ TEST(SpeechTest, LetterMatchAsksItsQuestionNamesEachBoxAndPraisesTheRightOne) {
     };
     for (int i = 0; i < 3; ++i) step();
     while (box == puzzle.target_box) step();
-    script.expect(script.keys("enter"), "Try again.");
+    script.expect(script.keys("enter"), variant.try_again(puzzle.target()));
     while (box != puzzle.target_box) step();
     const std::uint64_t right = script.keys("enter", 4000);
     script.expect(
         right, "That's right! " + Name(puzzle.target()) + " is for " + word(puzzle.target()) + ".");
-    script.expect(right + FLIGHT_TICKS, variant.question(next.target()));
-    script.expect(script.keys("esc"), "Shapes");
+    script.expect(right + FLIGHT_TICKS, "queued " + variant.question(next.target()));
+    script.expect(script.keys("esc"), "queued Shapes");
     expect_spoken(script);
   }
 }
@@ -267,12 +273,14 @@ TEST(SpeechTest, MissingLetterSaysTheTwoLettersAndTheRightThirdOne) {
     const int next = random.first_letter();
     SpokenScript script;
     script.expect(script.enter(selection), Name(first) + ", " + name(first + 1) + ", and...?");
-    script.expect(script.keys(small(first + 1)), "Try again.");
+    script.expect(script.keys(small(first + 1)),
+                  "Try again. " + Name(first) + ", " + name(first + 1) + ", and...?");
     script.keys("5");  // not a letter: ignored, and nothing said
     const std::uint64_t right = script.keys(capital(first + 2), 4000);
-    script.expect(right, Name(first + 2) + "!");
-    script.expect(right + FLIGHT_TICKS, Name(next) + ", " + name(next + 1) + ", and...?");
-    script.expect(script.keys("esc"), "Shapes");
+    script.expect(right, "That's right! " + Name(first + 2) + "!");
+    script.expect(right + FLIGHT_TICKS,
+                  "queued " + Name(next) + ", " + name(next + 1) + ", and...?");
+    script.expect(script.keys("esc"), "queued Shapes");
     expect_spoken(script);
   }
 }
@@ -284,6 +292,93 @@ TEST(SpeechTest, TheQuitQuestionAsksAndTheMenuIsNamedAgainAfterNo) {
   // The menu comes back with its cursor on the first item.
   script.expect(script.keys("n enter"), "Shapes");
   expect_spoken(script);
+}
+
+// The page's "Hear again" (the script's hear) says the screen's question again, on the menu and
+// in every activity, and changes no screen.
+TEST(SpeechTest, HearAgainSaysTheQuestionAgainAndChangesNoScreen) {
+  // Each screen is the first the game shows after its start.
+  const int chase = RandomLetters().chase_letter();
+  const RandomLetters::Puzzle puzzle = RandomLetters().letter_match_puzzle();
+  const int first = RandomLetters().first_letter();
+  const std::string picture = capitalised(word(puzzle.target())) + ". Which letter does " +
+                              word(puzzle.target()) + " start with?";
+  const std::vector<std::pair<int, std::string>> screens = {
+      {1, "Press a letter."},
+      {2, "Find " + name(chase) + "."},
+      {3, "Find the big letter for " + name(puzzle.target()) + "."},
+      {5, picture},
+      {7, Name(first) + ", " + name(first + 1) + ", and...?"},
+  };
+  for (const auto& [selection, question] : screens) {
+    SCOPED_TRACE("selection " + std::to_string(selection));
+    HeadlessRun run("speech-hear-again");
+    const std::string script = enter_activity(selection) + "dump before.raw\nhear\nwait 100\n" +
+                               "dump after.raw\nhear\nidle\n";
+    ASSERT_EQ(run.run(script, "--speech-log speech.log"), 3) << run.read("stderr.txt");
+    const std::vector<Said> said = read_speech_log(run.read("speech.log"));
+    ASSERT_GE(said.size(), 3u);
+    for (std::size_t i = said.size() - 3; i < said.size(); ++i) EXPECT_EQ(said[i].text, question);
+    EXPECT_EQ(run.bytes("after.raw"), run.bytes("before.raw"));
+  }
+  HeadlessRun menu("speech-hear-menu");
+  ASSERT_EQ(menu.run(std::string(FROZEN_CLOCK) + "key enter enter\nidle\nkey space\nidle\nhear\n",
+                     "--speech-log speech.log"),
+            3);
+  const std::vector<Said> said = read_speech_log(menu.read("speech.log"));
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[2].text, item(CURSOR_ORDER[1]));
+}
+
+// Right answers are praised in the wordings in turn, while the rounds are the ones the game's
+// random numbers give without speech.
+TEST(SpeechTest, ThePraiseTakesItsWordingsInTurnAndLeavesTheRandomPicksAlone) {
+  RandomLetters random;
+  std::string script = enter_activity(2);
+  std::vector<std::string> expected;
+  const std::array<const char*, 3> wordings = {"That's right! ", "Well done! ", "Yes! "};
+  for (std::size_t right = 0; right < 4; ++right) {
+    const int letter = random.chase_letter();
+    script +=
+        "type " + small(letter) + "\nwait 4000\ndump round" + std::to_string(right) + ".raw\n";
+    expected.push_back(wordings[right % 3] + Name(letter) + " is for " + word(letter) + ".");
+  }
+  HeadlessRun spoken("speech-praise");
+  HeadlessRun quiet("speech-praise-quiet");
+  ASSERT_EQ(spoken.run(script, "--speech-log speech.log --audio-log tunes.log"), 3);
+  ASSERT_EQ(quiet.run(script, "--no-speech --audio-log tunes.log"), 3);
+  std::vector<std::string> praises;
+  for (const Said& line : read_speech_log(spoken.read("speech.log"))) {
+    if (line.text.find(" is for ") != std::string::npos) praises.push_back(line.text);
+  }
+  EXPECT_EQ(praises, expected);
+  for (const char* dump : {"round0.raw", "round1.raw", "round2.raw", "round3.raw"}) {
+    EXPECT_EQ(spoken.bytes(dump), quiet.bytes(dump)) << dump;
+    EXPECT_EQ(spoken.bytes(dump).size(), 64000u) << dump;
+  }
+  EXPECT_EQ(spoken.read("tunes.log"), quiet.read("tunes.log"));
+}
+
+// With letter-z = zed, the last letter is said "zed" wherever it is named.
+TEST(SpeechTest, TheLetterZSettingSaysZed) {
+  for (const std::string& option :
+       {std::string("--letter-z zed"), std::string("--settings z.conf")}) {
+    SCOPED_TRACE(option);
+    HeadlessRun run("speech-zed");
+    run.write("z.conf", "letter-z = zed\n");
+    ASSERT_EQ(run.run(enter_activity(1) + "type z\nidle\ntype Y\nidle\n",
+                      "--speech-log speech.log " + option),
+              3)
+        << run.read("stderr.txt");
+    const std::vector<Said> said = read_speech_log(run.read("speech.log"));
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[said.size() - 2].text, "Zed. Zebra.");
+    EXPECT_EQ(said.back().text, "Why. Yo-yo.");
+  }
+  HeadlessRun bad("speech-zed-bad");
+  EXPECT_EQ(bad.run_arguments("--letter-z zeta --headless"), 2);
+  EXPECT_NE(bad.read("stderr.txt").find("--letter-z takes zee or zed"), std::string::npos)
+      << bad.read("stderr.txt");
 }
 
 // Off for a run, nothing is asked for, and the game plays exactly as with speech on: the same

@@ -2,7 +2,8 @@
 // path it stands for (any key on the intro screens, Space... Enter on the menu and in the letter
 // match game), and the two runs must show the same screens, play the same notes and say the same
 // sentences, but for the names that Space says of the items it passes over on its way. Where
-// nothing is there to tap, a tap changes nothing at all.
+// nothing is there to tap, a tap changes nothing at all, but in the activities, where it says the
+// screen's question again; a tap on a screen that takes none is dropped, not kept for the next.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,12 +175,14 @@ TEST_P(TapLetterMatchTest, ATapOnEachBoxChoosesItAsSpacesAndEnterDo) {
 INSTANTIATE_TEST_SUITE_P(AllFourVariants, TapLetterMatchTest, ::testing::Values(3, 4, 5, 6),
                          [](const auto& test) { return "Selection" + std::to_string(test.param); });
 
-// A screen reached by `reach`, and a pixel on it where nothing is to be tapped.
+// A screen reached by `reach`, and a pixel on it where nothing is to be tapped; on the activities'
+// screens a tap there asks to hear the question again.
 struct IdleTap {
   const char* where;
   std::string reach;
   int x;
   int y;
+  bool hears_again = false;
 };
 
 TEST(TapNowhereTest, ATapWhereNothingIsChangesNoScreenAndMakesNoSound) {
@@ -192,15 +195,15 @@ TEST(TapNowhereTest, ATapWhereNothingIsChangesNoScreenAndMakesNoSound) {
       {"between the columns", menu, 145, 100},
       {"the menu's frame", menu, 0, 0},
       {"the menu's corner", menu, 319, 199},
-      {"the target of down - UP", enter_activity(3), 155, 52},
-      {"above box 1 of down - UP", enter_activity(3), 40, 109},
+      {"the target of down - UP", enter_activity(3), 155, 52, true},
+      {"above box 1 of down - UP", enter_activity(3), 40, 109, true},
       {"between boxes 1 and 2", enter_activity(3), 80, 150},
       {"right of box 2", enter_activity(4), 193, 150},
       {"right of box 3", enter_activity(5), 306, 199},
-      {"above box 1 of shapes ?", enter_activity(6), 40, 84},
-      {"SHAPES", enter_activity(1), 160, 100},
-      {"KEY CHASE", enter_activity(2), 210, 100},
-      {"missing ?", enter_activity(7), 200, 100},
+      {"above box 1 of shapes ?", enter_activity(6), 40, 84, true},
+      {"SHAPES", enter_activity(1), 160, 100, true},
+      {"KEY CHASE", enter_activity(2), 210, 100, true},
+      {"missing ?", enter_activity(7), 200, 100, true},
       {"the quit question", menu + "key esc\nidle\n", 100, 110},
   };
   for (const IdleTap& place : places) {
@@ -214,24 +217,58 @@ TEST(TapNowhereTest, ATapWhereNothingIsChangesNoScreenAndMakesNoSound) {
     runs.expect_same_picture("after.raw");
     runs.expect_same_picture("left.raw");
     runs.expect_same_notes();
-    EXPECT_EQ(runs.taps.read("speech.log"), runs.keys.read("speech.log"));
+    std::vector<std::string> heard = said(runs.taps.read("speech.log"));
+    const std::vector<std::string> keyed = said(runs.keys.read("speech.log"));
+    if (place.hears_again) {
+      // One line more, at the tap: the last thing said before it, the screen's question.
+      const auto differs = std::mismatch(heard.begin(), heard.end(), keyed.begin(), keyed.end());
+      ASSERT_NE(differs.first, heard.end());
+      ASSERT_NE(differs.first, heard.begin());
+      const std::string& again = *differs.first;
+      const std::string& asked = *(differs.first - 1);
+      EXPECT_EQ(again.substr(again.find(' ')), asked.substr(asked.find(' '))) << again;
+      heard.erase(differs.first);
+    }
+    EXPECT_EQ(heard, keyed);
   }
 }
 
-// A tap made while the game is busy waits with the keys, and is acted on in its turn among them.
-TEST(TapOrderTest, TapsAndKeysMadeDuringTheTitleTuneAreReadInTheirOrder) {
+// A tap made during the title, which has nothing to tap, is dropped: it does not wait for the
+// menu and start what lies under it there. The keys made with it still wait in their turn.
+TEST(TapOrderTest, TapsMadeDuringTheTitleAreDroppedAndItsKeysStillWait) {
   const std::string during_title = std::string(FROZEN_CLOCK) + "key enter enter\nwait 1000\n";
-  // Space first: the cursor moves away, and the tap on SHAPES brings it back and starts SHAPES,
-  // which shows only its prompt. The tap first: SHAPES starts, and Space in it is no letter.
-  HeadlessRun space_first("tap-space-first");
-  ASSERT_EQ(space_first.run(during_title + "key space\n" + tap(60, 30) + "idle\ndump shown.raw\n"),
-            3)
-      << space_first.read("stderr.txt");
-  expect_page(space_first, "shown.raw", expected_shapes_prompt());
-  HeadlessRun tap_first("tap-tap-first");
-  ASSERT_EQ(tap_first.run(during_title + tap(60, 30) + "key space\nidle\ndump shown.raw\n"), 3)
-      << tap_first.read("stderr.txt");
-  expect_page(tap_first, "shown.raw", expected_shapes(0));
+  const std::string shown = "idle\ndump shown.raw\n";
+  TwoRuns runs;
+  // KEY CHASE's place on the menu, then Space; and Space alone.
+  runs.play(during_title + "key space\n" + shown,
+            during_title + tap(60, 100) + "key space\n" + tap(60, 100) + shown);
+  runs.expect_same_picture("shown.raw");
+  runs.expect_same_notes();
+  EXPECT_EQ(runs.taps.read("speech.log"), runs.keys.read("speech.log"));
+  EXPECT_EQ(runs.taps.read("speech.log").find("Find"), std::string::npos);
+}
+
+// A tap made while a screen that takes taps is busy waits with the keys, and is acted on in its
+// turn among them: on the letter match game, during the retry tune of a wrong answer (which holds
+// the game until its last note), a tap on the right box chooses it once the tune is over.
+TEST(TapOrderTest, ATapMadeDuringTheRetryTuneIsActedOnAfterIt) {
+  RandomLetters random;
+  const RandomLetters::Puzzle puzzle = random.letter_match_puzzle();
+  // The cursor stands on box 1: Enter there is wrong when the target is elsewhere; else Space
+  // first moves it to box 2.
+  const std::string wrong =
+      puzzle.target_box == 1 ? "key space\nwait 200\nkey enter\n" : "key enter\n";
+  const int right_x = 40 + 113 * (puzzle.target_box - 1);
+  TwoRuns runs;
+  const std::string start = enter_activity(3) + wrong + "wait 100\n";
+  std::string keys_to_right;
+  const int from = puzzle.target_box == 1 ? 2 : 1;
+  for (int box = from; box != puzzle.target_box; box = box % 3 + 1) keys_to_right += "space ";
+  runs.play(start + "idle\nkey " + keys_to_right + "enter\nwait 4000\ndump shown.raw\n",
+            start + tap(right_x, 150) + "wait 4000\ndump shown.raw\n");
+  runs.expect_same_picture("shown.raw");
+  EXPECT_NE(runs.taps.read("speech.log").find(" That's right! "), std::string::npos)
+      << runs.taps.read("speech.log");
 }
 
 }  // namespace

@@ -125,6 +125,97 @@ TEST(SpeechMixer, ANewWordCutsTheOneSoundingWithAShortFade) {
   EXPECT_GT(both.samples_since_speech(), 4000u);
 }
 
+void say_after(SpeechMixer& mixer, const std::vector<std::int16_t>& word, std::uint64_t start) {
+  const std::uint64_t utterance = mixer.begin(start, SpeechTurn::AFTER);
+  ASSERT_TRUE(mixer.append(utterance, word.data(), word.size()));
+  mixer.end(utterance);
+}
+
+// The samples a word makes said alone from `start`, `length` samples in all.
+std::vector<std::int16_t> alone(const std::vector<std::int16_t>& word, std::size_t start,
+                                std::size_t length) {
+  SpeechMixer mixer;
+  say_now(mixer, word, start);
+  return mixed(mixer, std::vector<std::int16_t>(length, 0));
+}
+
+// The game's own next word waits for the one being said: the first is heard whole, and the second
+// starts on the very sample after the first one's last, as it sounds alone from there. Of two
+// that wait, the newer takes the other's place; a child's word cuts them all.
+TEST(SpeechMixer, AWordThatWaitsStartsWhereTheOneBeingSaidEnds) {
+  const std::vector<std::int16_t> first = spoken("That's right! Ay is for apple.");
+  const std::vector<std::int16_t> second = spoken("Find kay.");
+  const std::vector<std::int16_t> third = spoken("Find the big letter for bee.");
+  const std::size_t asked = 24000;  // half a second into the first
+  // Output samples the first lasts: its voice samples at the mixer's resampling step.
+  const std::size_t ends = (first.size() * SAMPLE_RATE + VOICE_SAMPLE_RATE - 1) / VOICE_SAMPLE_RATE;
+  ASSERT_GT(ends, asked + 4800);
+  const std::size_t length = ends + output_length(third.size()) + 4800;
+
+  SpeechMixer mixer;
+  say_now(mixer, first, 0);
+  std::vector<std::int16_t> out(length, 0);
+  mixer.mix(out.data(), asked);
+  say_after(mixer, second, asked);
+  say_after(mixer, third, asked + 10);  // takes the place of the second
+  for (std::size_t at = asked; at < length; at += 512) {
+    mixer.mix(out.data() + at, std::min<std::size_t>(512, length - at));
+  }
+  // The first word is heard whole (a cut would have faded it at `asked`), and the third starts
+  // on the next sample, whole.
+  const std::vector<std::int16_t> first_alone = alone(first, 0, ends);
+  for (std::size_t i = 0; i < ends; ++i) ASSERT_EQ(out[i], first_alone[i]) << "sample " << i;
+  const std::vector<std::int16_t> third_alone = alone(third, 0, length - ends);
+  for (std::size_t i = ends; i < length; ++i) {
+    ASSERT_EQ(out[i], third_alone[i - ends]) << "sample " << i;
+  }
+  EXPECT_FALSE(mixer.speaking());
+
+  // A word for the child's key cuts the one sounding and drops the one that waits.
+  SpeechMixer cut;
+  say_now(cut, first, 0);
+  std::vector<std::int16_t> cut_out(length, 0);
+  cut.mix(cut_out.data(), asked);
+  say_after(cut, third, asked);
+  say_now(cut, second, asked + 4800);
+  cut.mix(cut_out.data() + asked, length - asked);
+  const std::vector<std::int16_t> second_alone = alone(second, asked + 4800, length);
+  for (std::size_t i = asked + 4800 + FADE_OUT_FRAMES; i < length; ++i) {
+    ASSERT_EQ(cut_out[i], second_alone[i]) << "sample " << i;
+  }
+}
+
+// The voice follows the volume as the tunes do, and stands as far above the ducked tune at every
+// volume; at full volume the loudest sentence over a note is not clipped.
+TEST(SpeechMixer, TheVolumeMovesTheVoiceWithTheTunesAndKeepsTheirBalance) {
+  const std::vector<std::int16_t> word = spoken("Umbrella. Which letter does umbrella start with?");
+  double balance_at_default = 0;
+  for (const int volume : {60, 10, 30, 80, 100}) {
+    SCOPED_TRACE("volume " + std::to_string(volume));
+    SpeechMixer mixer(volume);
+    ToneRenderer renderer(volume);
+    const double balance = mixer.speech_gain() / (mixer.duck_gain() * renderer.amplitude());
+    if (volume == 60) balance_at_default = balance;
+    if (balance_at_default > 0) {
+      EXPECT_NEAR(balance / balance_at_default, 1.0, 1e-9);
+    }
+  }
+  SpeechMixer quiet(30);
+  SpeechMixer loud(100);
+  EXPECT_NEAR(loud.speech_gain() / quiet.speech_gain(),
+              ToneRenderer(100).amplitude() / ToneRenderer(30).amplitude(), 1e-9);
+  const std::size_t length = output_length(word.size()) + 9600;
+  TonePlayer player;
+  player.try_add(NoteElement{NoteElement::Kind::TONE, 440, 65535});
+  ToneRenderer renderer(100);
+  std::vector<std::int16_t> note(length);
+  renderer.render(player, note.data(), note.size());
+  say_now(loud, word, 0);
+  const std::vector<std::int16_t> both = mixed(loud, note);
+  EXPECT_LT(*std::max_element(both.begin(), both.end()), 32767);
+  EXPECT_GT(*std::min_element(both.begin(), both.end()), -32768);
+}
+
 TEST(SpeechMixer, TheEndOfTheSoundFadesToSilence) {
   std::vector<std::int16_t> samples(1000, 12000);
   fade_out(samples.data() + 1000 - FADE_OUT_FRAMES, FADE_OUT_FRAMES);

@@ -28,13 +28,16 @@ EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), {
 EM_JS(void, web_wait, (int milliseconds, int frame, int keys_wake), { Asyncify.handleSleep(function (wakeUp) { tolyPage.wait(milliseconds, frame, keys_wake, wakeUp); }); });
 EM_JS(void, web_key_wait, (int waiting), { tolyPage.keyWait(waiting); });
 EM_JS(int, web_reduced_motion, (), { return tolyPage.reducedMotion() ? 1 : 0; });
-EM_JS(void, web_say, (const char* text, int length), { tolyPage.say(UTF8ToString(text, length)); });
+EM_JS(void, web_say, (const char* text, int length, int queued), { tolyPage.say(UTF8ToString(text, length), queued !== 0); });
 EM_JS(int, web_hundredths_since_midnight, (), { var d = new Date(); return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10); });
 EM_JS(void, web_wait_for_restart, (int status), { Asyncify.handleSleep(function (wakeUp) { tolyPage.ended(status, wakeUp); }); });
 // clang-format on
 
 namespace toly {
 namespace {
+
+// The game that the page's "Hear again" button asks, while one runs.
+Machine* hearing_machine = nullptr;
 
 constexpr int TUNE_WAIT_MS = 4;  // how long a wait for a tune sleeps between looks
 // As in the window: once a key wait has seen nothing happen for SETTLED_MS it wakes only every
@@ -63,6 +66,7 @@ class WebPlatform : public Platform {
         pixels_(static_cast<std::size_t>(TEXT_PICTURE_WIDTH) * SHOWN_PICTURE_HEIGHT),
         tick_origin_(static_cast<std::uint64_t>(web_ticks_due())),
         last_activity_(web_milliseconds()) {
+    hearing_machine = &machine_;
     for (const NamedKey& key : NAMED_KEYS) {
       if (!key.browser_name.empty()) web_add_game_key(std::string(key.browser_name).c_str());
     }
@@ -76,7 +80,10 @@ class WebPlatform : public Platform {
     });
   }
 
-  ~WebPlatform() override { machine_.player.set_start_listener(nullptr); }
+  ~WebPlatform() override {
+    machine_.player.set_start_listener(nullptr);
+    hearing_machine = nullptr;
+  }
 
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
@@ -137,8 +144,11 @@ class WebPlatform : public Platform {
     last_step_ = web_milliseconds();
   }
 
-  // The browser's own speech synthesis says it; the game's timing never waits for it.
-  void say(std::string_view text) override { web_say(text.data(), static_cast<int>(text.size())); }
+  // The browser's own speech synthesis says it; the game's timing never waits for it. A queued
+  // word waits there for the one being said, a cut one cancels it.
+  void say(std::string_view text, SpeechTurn turn) override {
+    web_say(text.data(), static_cast<int>(text.size()), turn == SpeechTurn::AFTER ? 1 : 0);
+  }
 
   std::uint32_t hundredths_since_midnight() override {
     return static_cast<std::uint32_t>(web_hundredths_since_midnight());
@@ -233,3 +243,10 @@ void show_ending_and_wait_for_restart(int status) {
 }
 
 }  // namespace toly
+
+// The page's "Hear again" button: a request to hear the screen's question again, into the
+// type-ahead buffer in its turn among the keys, as a tap goes (and dropped where a tap would be).
+// Called by the page between the game's waits; the page then wakes a waiting game as a key does.
+extern "C" EMSCRIPTEN_KEEPALIVE void toly_hear_again() {
+  if (toly::hearing_machine != nullptr) toly::hearing_machine->keyboard.buffer.push_hear_again();
+}
