@@ -2,6 +2,9 @@
 // picture recipe and writes it as DIR/SIZE.png (16, 32, 48, 64, 128 and 256 pixels square, with a
 // transparent ground) and DIR/toly.xpm (32 x 32, for menus that still read XPM). Given sizes, it
 // writes only those PNGs (the web page's install wants 192 and 512).
+// toly-icon --maskable DIR SIZE...: the same apple, smaller, on an opaque black ground that fills
+// the square, as DIR/maskable-SIZE.png: a launcher may cut such an icon to any shape (a circle, a
+// rounded square) and the apple stays whole inside the middle circle of 80 % that all of them keep.
 // The drawing itself is the game's (art/icon.hpp), which also gives the window its icon.
 #include "art/icon.hpp"
 
@@ -69,8 +72,13 @@ bool write_xpm(const std::filesystem::path& path, const Icon& icon) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: toly-icon DIR [SIZE...]\n");
+  const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+  if (maskable) {
+    --argc;
+    ++argv;
+  }
+  if (argc < 2 || (maskable && argc < 3)) {
+    std::fprintf(stderr, "usage: toly-icon DIR [SIZE...] | toly-icon --maskable DIR SIZE...\n");
     return 2;
   }
   const std::filesystem::path directory = argv[1];
@@ -93,13 +101,14 @@ int main(int argc, char** argv) {
   };
   if (!std::filesystem::is_directory(directory)) return fail(directory);
 
+  const toly::IconShape shape = maskable ? toly::IconShape::MASKABLE : toly::IconShape::PLAIN;
   for (const int size : sizes) {
-    const Icon icon = toly::draw_icon(size);
+    const Icon icon = toly::draw_icon(size, shape);
     if (icon.colours.empty()) {
       std::fprintf(stderr, "toly-icon: the apple drew nothing\n");
       return 1;
     }
-    const auto path = directory / (std::to_string(size) + ".png");
+    const auto path = directory / ((maskable ? "maskable-" : "") + std::to_string(size) + ".png");
     if (!write_icon_png(path, icon)) return fail(path);
   }
   if (argc > 2) return 0;

@@ -14,8 +14,10 @@ namespace {
 constexpr int GROUND = ICON_GROUND;
 constexpr double ROW_HEIGHT = 1.2;  // a pixel's height on a 4:3 screen, in pixel widths
 constexpr double MARGIN = 0.06;     // free border on each side, as a part of the icon's width
-constexpr int SAMPLES = 8;          // samples per icon pixel in each direction
-constexpr int APPLE = 1;            // the picture of the letter A
+// The maskable icon's border: the apple's square then lies inside the circle of 80 % of the width.
+constexpr double MASKABLE_MARGIN = 0.22;
+constexpr int SAMPLES = 8;  // samples per icon pixel in each direction
+constexpr int APPLE = 1;    // the picture of the letter A
 
 struct Box {
   int left = SCREEN_WIDTH, top = SCREEN_HEIGHT, right = -1, bottom = -1;
@@ -52,10 +54,10 @@ Box drawn_box(const GraphicsPage& page) {
 }
 
 // A square on the 4:3 screen around the box, centred on it, with the margin on every side.
-Region square_around(const Box& box) {
+Region square_around(const Box& box, double margin) {
   const double width = box.right - box.left + 1;
   const double shown_height = (box.bottom - box.top + 1) * ROW_HEIGHT;
-  const double side = std::max(width, shown_height) / (1.0 - 2.0 * MARGIN);
+  const double side = std::max(width, shown_height) / (1.0 - 2.0 * margin);
   const double centre_x = (box.left + box.right + 1) / 2.0;
   const double centre_y = (box.top + box.bottom + 1) / 2.0;
   return {centre_x - side / 2.0, centre_y - side / ROW_HEIGHT / 2.0, side, side / ROW_HEIGHT};
@@ -95,13 +97,15 @@ Icon sample_icon(const GraphicsPage& page, const Region& region, int size) {
 
 }  // namespace
 
-Icon draw_icon(int size) {
+Icon draw_icon(int size, IconShape shape) {
   const std::unique_ptr<Screen> screen = draw_apple();
   const GraphicsPage& page = screen->written();
   const Box box = drawn_box(page);
-  if (box.right < 0) return {size, {}, screen->palette};
-  Icon icon = sample_icon(page, square_around(box), size);
+  if (box.right < 0) return {size, {}, screen->palette, shape};
+  Icon icon = sample_icon(
+      page, square_around(box, shape == IconShape::MASKABLE ? MASKABLE_MARGIN : MARGIN), size);
   icon.palette = screen->palette;
+  icon.shape = shape;
   return icon;
 }
 
@@ -110,8 +114,10 @@ std::vector<std::uint8_t> icon_rgba(const Icon& icon) {
   rgba.reserve(icon.colours.size() * 4);
   for (const std::uint8_t colour : icon.colours) {
     const Rgb shown = display_colour(icon.palette[colour & 15]);
-    rgba.insert(rgba.end(), {shown.red, shown.green, shown.blue,
-                             static_cast<std::uint8_t>(colour == ICON_GROUND ? 0 : 255)});
+    rgba.insert(rgba.end(),
+                {shown.red, shown.green, shown.blue,
+                 static_cast<std::uint8_t>(
+                     colour == ICON_GROUND && icon.shape == IconShape::PLAIN ? 0 : 255)});
   }
   return rgba;
 }

@@ -17,6 +17,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
+  clickInCorner, openGrownUps,
   BINARY, CLOCK, CLOCK_DATE, TICKS_PER_SECOND, WEB_DIR, cleanUp, collectProblems, decodePng,
   keyWaits, launchBrowser, mostNotes, pageUrl, press, readAudioLog, readCanvas, servePage,
   speakerHertz, waitForKeyWait, workFolder,
@@ -28,7 +29,8 @@ const PAGE_FOLDER = '/games/toly/';
 // What the page itself loads, each once, and the files it may also ask for (its icon and
 // manifest); the service worker keeps all of them.
 const PAGE_FILES = ['', 'page.js', 'toly.js', 'toly.wasm'];
-const PAGE_EXTRAS = ['icon-192.png', 'icon-512.png', 'manifest.webmanifest', 'sw.js'];
+const PAGE_EXTRAS = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'manifest.webmanifest',
+  'sw.js'];
 const CHECK_FOLDER = '/check/';
 const OTHER_HOST = 'toly.test';
 
@@ -179,7 +181,7 @@ async function assertPictureUncovered(page, label) {
       const r = element.getBoundingClientRect();
       return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
     };
-    const shown = [...document.querySelectorAll('#controls button, #keyboard button')]
+    const shown = [...document.querySelectorAll('#bar button, #corner button, #keyboard button')]
       .filter((button) => button.getClientRects().length > 0)
       .map((button) => ({ name: button.textContent.trim(), ...box(button) }));
     return {
@@ -367,20 +369,20 @@ test('the page plays the game as the headless driver does, screen for screen and
   const volume = () => page.evaluate(() => window.tolyPage.test.volume());
   const playing = await volume();
   assert.ok(playing > 0);
-  await page.click('#mute');
+  await clickInCorner(page, '#mute');
   assert.equal(await volume(), 0, 'muted');
   assert.equal(await page.textContent('#mute'), 'Sound: off');
-  await page.click('#mute');
+  await clickInCorner(page, '#mute');
   assert.equal(await volume(), playing, 'sound again');
   await page.click('#full-screen');
   await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
   // The keyboard button shows the on-screen keyboard beside the picture, and hides it again.
-  await page.click('#keyboard-button');
+  await clickInCorner(page, '#keyboard-button');
   for (const name of SCREEN_KEY_NAMES) assert.ok(await screenKey(page, name).isVisible(), name);
   await assertPictureUncovered(page, 'desktop with the on-screen keyboard');
-  await page.click('#keyboard-button');
+  await clickInCorner(page, '#keyboard-button');
   assert.equal(await page.isVisible('#keyboard'), false, 'hidden again');
 
   // Shift and F12 are not the game's: the browser keeps them.
@@ -490,19 +492,18 @@ async function playByTaps(viewport, label) {
   }
   const { canvas } = await assertPictureUncovered(page, label);
   if (viewport.width < viewport.height) {
-    assert.ok(canvas.left === 0 && canvas.right === viewport.width && canvas.top === 0,
-              `${label}: the picture at full width on top`);
+    assert.ok(canvas.left === 0 && canvas.right === viewport.width,
+              `${label}: the picture at full width`);
   } else {
-    assert.equal(canvas.bottom - canvas.top, viewport.height, `${label}: the picture full height`);
+    assert.ok(canvas.bottom - canvas.top >= viewport.height * 0.9,
+              `${label}: the picture nearly full height`);
   }
-  // Big enough for a small finger, and in the rows of a real keyboard.
+  // Big enough for a small finger, and in the order of the alphabet, seven a row.
   const box = async (name) => screenKey(page, name).boundingBox();
-  const [q, w, a, z, p, space] = await Promise.all(['Q', 'W', 'A', 'Z', 'P', 'Space'].map(box));
-  // A tenth of the keyboard across (as a phone's own keyboard), and at least 44 pixels high.
-  assert.ok(q.width >= 26 && q.height >= 44, `${label}: a letter key is ${q.width} x ${q.height}`);
-  assert.ok(q.y === w.y && q.y === p.y && w.x > q.x && p.x > w.x, `${label}: Q W ... P in a row`);
-  assert.ok(a.y > q.y && z.y > a.y && space.y > z.y, `${label}: the rows in order`);
-  assert.ok(a.x > q.x && z.x > a.x, `${label}: each row set in from the one above`);
+  const [a, b, g, h, v, z, space] = await Promise.all(['A', 'B', 'G', 'H', 'V', 'Z', 'Space'].map(box));
+  assert.ok(a.width >= 48 && a.height >= 48, `${label}: a letter key is ${a.width} x ${a.height}`);
+  assert.ok(a.y === b.y && a.y === g.y && b.x > a.x && g.x > b.x, `${label}: A B ... G in a row`);
+  assert.ok(h.y > a.y && v.y > h.y && z.y === v.y && space.y > z.y, `${label}: the rows in order`);
 
   const banner = await readCanvas(page);
   const bannerWrong = differences(banner.rgb, await decodePng(page, expected.banner), 640);
@@ -749,9 +750,9 @@ test('keys pressed before the game has loaded are kept and acted on, on a site w
   // Shift is none of the game's keys: it must not reach the game as the letters of its name.
   await page.keyboard.press('Shift');
   await page.keyboard.press('Enter');
-  await page.click('#keyboard-button');
+  await clickInCorner(page, '#keyboard-button');
   await screenKey(page, 'Enter').click();
-  await page.click('#keyboard-button');
+  await clickInCorner(page, '#keyboard-button');
   assert.equal(await page.evaluate(() => window.tolyPage.test.moduleReady ||
                                          window.tolyPage.test.frames > 0), false,
                'the keys came before the module');
@@ -807,9 +808,11 @@ test('once opened, the page plays with no network, and a new build replaces its 
   await waitForKeyWait(page, 0);
   const banner = await readCanvas(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
-  assert.deepEqual(await cacheNames(page), [`toly-${version}`]);
+  // The cache is named after the page's folder as well as after its build.
+  const cacheName = (build) => `toly ${gameUrl()} ${build}`;
+  assert.deepEqual(await cacheNames(page), [cacheName(version)]);
   const cached = await page.evaluate(async (name) =>
-    (await (await caches.open(name)).keys()).map((request) => request.url), `toly-${version}`);
+    (await (await caches.open(name)).keys()).map((request) => request.url), cacheName(version));
   const wanted = [...PAGE_FILES, ...PAGE_EXTRAS.filter((name) => name !== 'sw.js')];
   assert.deepEqual(cached.sort(), wanted.map((name) => gameUrl() + name).sort());
 
@@ -848,10 +851,10 @@ test('once opened, the page plays with no network, and a new build replaces its 
     let names = [];
     for (let tries = 0; tries < 100; ++tries) {
       names = await cacheNames(page);
-      if (names.length === 1 && names[0] === 'toly-next-build') break;
+      if (names.length === 1 && names[0] === cacheName('next-build')) break;
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    assert.deepEqual(names, ['toly-next-build']);
+    assert.deepEqual(names, [cacheName('next-build')]);
   } finally {
     serviceWorkerVersion = null;
   }

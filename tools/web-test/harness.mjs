@@ -202,3 +202,24 @@ export async function decodePng(page, png) {
   }, png.toString('base64'));
   return Buffer.from(rgb, 'base64');
 }
+
+// Opens the grown-ups' corner as a grown-up does, by holding its button for over a second.
+export async function openGrownUps(page) {
+  if (await page.evaluate(() => document.getElementById('parents').open)) return;
+  const box = await page.locator('#grown-ups').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.waitForTimeout(1200);
+  await page.mouse.up();
+  await page.waitForFunction(() => document.getElementById('parents').open, null, { timeout: 2000 });
+}
+
+// Clicks `selector` in the grown-ups' corner, and closes the corner again so that the game has
+// the keys.
+export async function clickInCorner(page, selector) {
+  await openGrownUps(page);
+  await page.click(selector);
+  if (await page.evaluate(() => document.getElementById('parents').open)) {
+    await page.click('#parents-close');
+  }
+}

@@ -11,6 +11,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
+  clickInCorner, openGrownUps,
   cleanUp, collectProblems, decodePng, launchBrowser, pageUrl, readCanvas, runDriver, servePage,
   workFolder,
 } from './harness.mjs';
@@ -78,18 +79,11 @@ test('the panel\'s choices survive a reload, and quick start shows the menu at o
   assert.equal(fresh.settingsText,
                'quick-start = no\nbright = no\nspeech = yes\nsound = yes\n');
 
-  // The panel opens among the controls, off the picture.
+  // The panel opens in the grown-ups' corner, behind a held press, and holds the keys while open.
   assert.equal(await page.isVisible('#settings'), false);
-  await page.click('#settings-button');
+  await openGrownUps(page);
   assert.equal(await page.isVisible('#settings'), true);
-  const layout = await page.evaluate(() => {
-    const box = (element) => element.getBoundingClientRect().toJSON();
-    return { canvas: box(document.getElementById('screen')),
-             panel: box(document.getElementById('settings')) };
-  });
-  assert.ok(layout.panel.bottom <= layout.canvas.top || layout.panel.top >= layout.canvas.bottom,
-            `the panel ${JSON.stringify(layout.panel)} covers the picture ` +
-            `${JSON.stringify(layout.canvas)}`);
+  assert.equal(await page.evaluate(() => document.querySelector('#parents:modal') !== null), true);
   await page.getByLabel('Quick start', { exact: true }).check();
   await page.getByLabel('Bright letters', { exact: true }).check();
   await page.getByLabel('Sound', { exact: true }).uncheck();
@@ -97,9 +91,9 @@ test('the panel\'s choices survive a reload, and quick start shows the menu at o
   await page.getByLabel('Speech', { exact: true }).uncheck();
   assert.equal(await page.textContent('#speech'), 'Speech: off', 'the speech button follows');
   // ...and the boxes follow the buttons.
-  await page.click('#speech');
+  await clickInCorner(page, '#speech');
   assert.equal((await ticked(page)).speech, true);
-  await page.click('#speech');
+  await clickInCorner(page, '#speech');
   // The game's keys still reach the game, not the ticked box.
   const waits = await page.evaluate(() => window.tolyPage.test.keyWaits);
   await page.keyboard.press('Space');
@@ -118,7 +112,7 @@ test('the panel\'s choices survive a reload, and quick start shows the menu at o
               `frame, ${reloaded.firstKeyWaitAt.toFixed(0)} ms after the page began to load`);
 
   // "Start again" starts the game anew with the panel's choices.
-  await page.click('#settings-button');
+  await openGrownUps(page);
   await page.getByLabel('Bright letters', { exact: true }).uncheck();
   await Promise.all([page.waitForEvent('load'), page.click('#start-again')]);
   await page.waitForFunction(() => window.tolyPage.test.firstKeyWaitAt !== null, null,
@@ -149,7 +143,7 @@ test('a link\'s query sets the settings for one visit and keeps none of them',
   assert.equal(await page.textContent('#mute'), 'Sound: on');
 
   // A link wins over what is kept, for its visit; unknown values are passed over.
-  await page.click('#settings-button');
+  await openGrownUps(page);
   await page.getByLabel('Quick start', { exact: true }).check();
   const undone = await firstScreen(page, url('?quick=0&bright=maybe'));
   assert.equal(undone.shows, 'banner');

@@ -8,6 +8,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
+  clickInCorner, openGrownUps,
   CLOCK, CLOCK_DATE, cleanUp, collectProblems, launchBrowser, mostNotes, pageUrl, press, runDriver,
   servePage, waitForKeyWait, workFolder,
 } from './harness.mjs';
@@ -35,17 +36,20 @@ function rightAnswer(leadIn, choices) {
   return choices[mostNotes(work, scripts, 'answer')];
 }
 
-// What the headless driver asks to be said for `keys`: the texts in order.
-function driverSays(keys) {
+// What the headless driver asks to be said for `keys`: the texts in order, with whether each
+// waits for the one before (`queued`).
+function driverLog(keys) {
   writeFileSync(path.join(work, 'speech.txt'), scriptOf(keys));
   runDriver(work, ['--script', 'speech.txt', '--speech-log', 'speech.log']);
   return readFileSync(path.join(work, 'speech.log')).toString().split('\n').filter(Boolean)
       .map((line) => {
-        const match = /^(\d+) (.+)$/.exec(line);
+        const match = /^(\d+) (queued )?(.+)$/.exec(line);
         assert.ok(match, `a line of the speech log: ${line}`);
-        return match[2];
+        return { text: match[3], queued: match[2] !== undefined };
       });
 }
+
+const driverSays = (keys) => driverLog(keys).map((line) => line.text);
 
 // Replaces the browser's speech synthesis with a recorder of what the page asks of it, whose
 // voices (a German one, an English one over the network, an English one on the machine) arrive
@@ -63,10 +67,13 @@ function recordSpeech() {
     configurable: true,
     value: {
       getVoices: () => (loaded ? voices : []),
-      speak: (said) => window.speechEvents.push({
-        kind: 'speak', text: said.text, voice: said.voice ? said.voice.name : null,
-        rate: said.rate, pitch: said.pitch,
-      }),
+      speak: (said) => {
+        window.speechEvents.push({
+          kind: 'speak', text: said.text, voice: said.voice ? said.voice.name : null,
+          rate: said.rate, pitch: said.pitch,
+        });
+        window.lastUtterance = said;
+      },
       cancel: () => window.speechEvents.push({ kind: 'cancel' }),
       addEventListener: (type, listener) => events.addEventListener(type, listener),
     },
@@ -129,8 +136,10 @@ test('the page says what the headless driver says, in order, in a local English 
   const wrongBox = (rightBox + 1) % 3;
   const keys = [...chase, ...TO_SMALL_BIG, ...Array(wrongBox).fill(' '), 'Enter',
     ...Array(2).fill(' '), 'Enter', 'Escape', 'Escape'];
-  const wanted = driverSays(keys);
+  const log = driverLog(keys);
+  const wanted = log.map((line) => line.text);
   assert.ok(wanted.length > 10, `the driver asked for ${wanted.length} texts`);
+  assert.ok(log.some((line) => line.queued), 'some words wait for the one before');
 
   const { page, problems } = await openPage(recordSpeech);
   await page.evaluate(() => window.loadVoices());
@@ -138,9 +147,13 @@ test('the page says what the headless driver says, in order, in a local English 
   const events = await page.evaluate(() => window.speechEvents);
   const said = events.filter((event) => event.kind === 'speak');
   assert.deepEqual(said.map((event) => event.text), wanted);
-  // Every text cuts off the one before it.
+  // A word the child's key asked for cuts off the one before it; one the game queued waits.
+  let spokenCount = 0;
   events.forEach((event, n) => {
-    if (event.kind === 'speak') assert.equal(events[n - 1]?.kind, 'cancel', `before "${event.text}"`);
+    if (event.kind !== 'speak') return;
+    const { queued } = log[spokenCount++];
+    assert.equal(events[n - 1]?.kind === 'cancel', !queued,
+                 `"${event.text}" ${queued ? 'waits' : 'cuts'}`);
   });
   for (const event of said) {
     assert.equal(event.voice, 'Local English', event.text);
@@ -156,13 +169,13 @@ test('the speech button silences the page, and the page remembers it across a re
   const { page, problems } = await openPage(recordSpeech);
   const button = async () => [await page.textContent('#speech'),
     await page.getAttribute('#speech', 'aria-pressed')];
-  assert.deepEqual(await button(), ['Speech: on', 'false'], 'on at the first visit');
+  assert.deepEqual(await button(), ['Speech: on', 'true'], 'on at the first visit');
   await play(page, INTRO);
   const atMenu = (await spoken(page)).length;
   assert.ok(atMenu > 0, 'the menu is said');
 
-  await page.click('#speech');
-  assert.deepEqual(await button(), ['Speech: off', 'true']);
+  await clickInCorner(page, '#speech');
+  assert.deepEqual(await button(), ['Speech: off', 'false']);
   assert.equal((await page.evaluate(() => window.speechEvents)).at(-1).kind, 'cancel',
                'what is being said stops');
   await play(page, [' ', ' ']);
@@ -170,17 +183,17 @@ test('the speech button silences the page, and the page remembers it across a re
 
   await page.reload();
   await waitForKeyWait(page, 0);
-  assert.deepEqual(await button(), ['Speech: off', 'true'], 'still off after a reload');
+  assert.deepEqual(await button(), ['Speech: off', 'false'], 'still off after a reload');
   await play(page, [...INTRO, ' ']);
   assert.equal((await spoken(page)).length, 0, 'nothing is said after the reload');
-  await page.click('#speech');
-  assert.deepEqual(await button(), ['Speech: on', 'false']);
+  await clickInCorner(page, '#speech');
+  assert.deepEqual(await button(), ['Speech: on', 'true']);
   await play(page, [' ']);
   assert.equal((await spoken(page)).length, 1, 'the next cursor step is said');
 
   await page.reload();
   await waitForKeyWait(page, 0);
-  assert.deepEqual(await button(), ['Speech: on', 'false'], 'on again after a reload');
+  assert.deepEqual(await button(), ['Speech: on', 'true'], 'on again after a reload');
   assert.deepEqual(problems, []);
   await page.context().close();
 });
@@ -193,9 +206,81 @@ test('a browser without speech synthesis plays the game all the same', { timeout
   });
   assert.equal(await page.evaluate(() => typeof window.speechSynthesis), 'undefined');
   await play(page, [...INTRO, ...TO_KEY_CHASE, 'Escape', ' ']);
-  await page.click('#speech');
-  await page.click('#speech');
+  await clickInCorner(page, '#speech');
+  await clickInCorner(page, '#speech');
   await play(page, [' ']);
   assert.deepEqual(problems, []);
   await page.context().close();
+});
+
+test('"Hear again" says the screen\'s question again, and the tune dips under a word',
+     { timeout: 120000 }, async () => {
+  const { page, problems } = await openPage(recordSpeech);
+  await page.evaluate(() => window.loadVoices());
+  await play(page, [...INTRO, ...TO_KEY_CHASE]);
+  const question = (await spoken(page)).at(-1).text;
+  assert.match(question, /^Find /);
+  const framesBefore = await page.evaluate(() => window.tolyPage.test.frames);
+  await page.click('#hear-again');
+  await page.waitForFunction((count) => window.speechEvents.filter((e) => e.kind === 'speak')
+    .length > count, (await spoken(page)).length, { timeout: 5000 });
+  assert.equal((await spoken(page)).at(-1).text, question, 'the question again');
+  assert.equal(await page.evaluate(() => window.tolyPage.test.frames), framesBefore,
+               'the screen is unchanged');
+  // The tune is ducked while the word is said, and comes back as it ends.
+  assert.equal(await page.evaluate(() => window.tolyPage.test.ducked()), true, 'ducked');
+  await page.evaluate(() => window.lastUtterance.onend());
+  assert.equal(await page.evaluate(() => window.tolyPage.test.ducked()), false, 'back');
+  assert.deepEqual(problems, []);
+  await page.context().close();
+});
+
+test('the page\'s tune is 9 dB lower while a word is said, as the window\'s', async () => {
+  const page = await browser.newPage();
+  await page.goto(pageUrl(server));
+  const levels = await page.evaluate(async () => {
+    const rate = 48000;
+    const context = new OfflineAudioContext(1, rate, rate);
+    const speaker = new window.tolyPage.test.Speaker(context, context.destination);
+    speaker.tone(0, 440, Math.round(1193180 / 2048 * 0.9), 0);
+    speaker.duck(true, 0.4);
+    const samples = (await context.startRendering()).getChannelData(0);
+    const peak = (from, to) => {
+      let most = 0;
+      for (let i = Math.floor(from * rate); i < to * rate; ++i) most = Math.max(most, Math.abs(samples[i]));
+      return most;
+    };
+    return { before: peak(0.1, 0.35), under: peak(0.5, 0.8) };
+  });
+  const db = 20 * Math.log10(levels.under / levels.before);
+  assert.ok(Math.abs(db + 9) < 0.3, `the tune under a word: ${db.toFixed(2)} dB`);
+  await page.close();
+});
+
+test('taps during the title do not start an activity', { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             hasTouch: true, isMobile: true,
+                                             serviceWorkers: 'block' });
+  await context.clock.setFixedTime(CLOCK_DATE);
+  await context.addInitScript(recordSpeech);
+  const page = await context.newPage();
+  const problems = collectProblems(page);
+  await page.goto(pageUrl(server));
+  await waitForKeyWait(page, 0);
+  const box = await page.locator('#screen').boundingBox();
+  const tapAt = (x, y) => page.touchscreen.tap(box.x + (x + 0.5) * box.width / 320,
+                                               box.y + (y + 0.5) * box.height / 200);
+  // Two taps pass the text screens; during the title, taps where KEY CHASE will be on the menu.
+  await tapAt(10, 10);
+  await waitForKeyWait(page, 0);
+  await tapAt(10, 10);
+  await page.waitForFunction(() => window.tolyPage.test.scheduled.length > 0, null, { timeout: 10000 });
+  for (let n = 0; n < 5; ++n) await tapAt(210, 35);
+  const menuWait = await page.evaluate(() => window.tolyPage.test.keyWaits);
+  await waitForKeyWait(page, menuWait, TITLE_TIMEOUT);
+  await page.waitForTimeout(500);
+  const texts = (await spoken(page)).map((event) => event.text);
+  assert.ok(!texts.some((text) => /^Find |Try again/.test(text)), `no activity: ${texts}`);
+  assert.deepEqual(problems, []);
+  await context.close();
 });

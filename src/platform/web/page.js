@@ -26,27 +26,45 @@ var tolyPage = (function () {
   var SCREEN_WIDTH = 320;
   var SCREEN_HEIGHT = 200;
 
-  // The on-screen keyboard: the letters in the rows of a real keyboard, so that a child learns
-  // where they are, and the three keys the game moves on with, set apart, each with a picture.
-  // A letter shows its capital and sends the small letter, as the hardware key does.
-  var LETTER_ROWS = ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'];
-  var SVG_OPEN = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false">';
-  var SPECIAL_KEYS = [
-    { name: 'Escape', key: 'Escape', picture: '<path d="M10 5 3 12l7 7M3 12h13a5 5 0 0 0 0-10"/>' },
-    { name: 'Space', key: ' ', picture: '<path d="M3 10v5h18v-5"/>' },
-    { name: 'Enter', key: 'Enter', picture: '<path d="M20 4v8H5M10 7l-5 5 5 5"/>' }
-  ];
+  // The on-screen keyboard is in the page itself (index.html), so that it is laid out before the
+  // first paint: the letters in the order of the alphabet, seven a row, and the three keys the
+  // game moves on with, set apart. A letter shows its capital and sends the small letter
+  // (data-key), as the hardware key does.
 
   // The settings a family keeps in this browser (its local storage, one key each, "on" or
   // "off"), and the names a link's query gives them for one visit (?quick=1&bright=1). The game
   // takes them once as it starts, in the lines of its settings file.
   var SETTINGS = [
-    { name: 'quick-start', query: 'quick', fallback: false },
-    { name: 'bright', query: 'bright', fallback: false },
-    { name: 'speech', query: 'speech', fallback: true },
-    { name: 'sound', query: 'sound', fallback: true }
+    { name: 'quick-start', query: 'quick', fallback: false, words: 'quick start' },
+    { name: 'bright', query: 'bright', fallback: false, words: 'bright letters' },
+    { name: 'speech', query: 'speech', fallback: true, words: 'speech' },
+    { name: 'sound', query: 'sound', fallback: true, words: 'sound' }
   ];
-  var QUERY_VALUES = { '1': true, yes: true, on: true, '0': false, no: false, off: false };
+  var QUERY_VALUES = { '1': true, yes: true, on: true, 'true': true, '0': false, no: false,
+                       off: false, 'false': false };
+  // How the last letter is said, kept as its word; the game's settings line only when it is not
+  // the game's own "zee".
+  var LETTER_Z = { name: 'letter-z', query: 'letter-z', fallback: 'zee', values: ['zee', 'zed'] };
+
+  // How long the grown-ups' button must be held before their corner opens: longer than a child's
+  // tap or a slip of the hand.
+  var HOLD_MS = 1000;
+  // The tune under a word, as the window ducks it: 9 dB down, gliding there and back in 10 ms.
+  var DUCK_LEVEL = Math.pow(10, -9 / 20);
+  var DUCK_TIME_CONSTANT = 0.010 / 3;
+
+  // The letters' spoken names as the game writes them for a voice, and the letter a reader shows
+  // for each, so that the live region reads "Find K." where the voice says "Find kay.". A name is
+  // taken for its letter only where the game puts a letter: before a stop, a comma, "!", "?" or
+  // " is for", never inside a sentence ("Do you want to stop?").
+  var LETTER_NAMES = {
+    a: ['ay', 'aye', 'ei', 'eh', 'a'], b: ['bee'], c: ['see', 'cee'], d: ['dee'], e: ['ee', 'e'],
+    f: ['eff', 'ef'], g: ['gee'], h: ['aitch', 'aych', 'haitch'], i: ['eye', 'i'], j: ['jay'],
+    k: ['kay'], l: ['el', 'ell'], m: ['em'], n: ['en'], o: ['oh', 'o'], p: ['pee'],
+    q: ['cue', 'queue', 'kyoo'], r: ['ar', 'are'], s: ['ess'], t: ['tee'], u: ['you', 'yoo'],
+    v: ['vee'], w: ['double-you', 'double you', 'dubble-you'], x: ['ex'], y: ['why', 'wye'],
+    z: ['zee', 'zed']
+  };
 
   // A voice for small children: a little slower and higher than the browser's default.
   var SPEECH_RATE = 0.9;
@@ -71,7 +89,12 @@ var tolyPage = (function () {
     this.level = VOLUME;
     this.master = context.createGain();
     this.master.gain.value = VOLUME;
-    this.master.connect(destination);
+    // The tune's dip under a word, apart from the sound button's level.
+    this.ducker = context.createGain();
+    this.ducker.gain.value = 1;
+    this.ducked = false;
+    this.master.connect(this.ducker);
+    this.ducker.connect(destination);
     this.bus = this.newBus();
     this.voice = null;  // the oscillator of the note scheduled last
   }
@@ -159,6 +182,16 @@ var tolyPage = (function () {
     gain.setTargetAtTime(this.level, at, MUTE_TIME_CONSTANT);
   };
 
+  // The tune dips while a word is said, and comes back as it ends, from the audio clock's `at`
+  // (now when not given).
+  Speaker.prototype.duck = function (ducked, at) {
+    var gain = this.ducker.gain;
+    var when = at === undefined ? this.context.currentTime : at;
+    this.ducked = ducked;
+    gain.cancelScheduledValues(when);
+    gain.setTargetAtTime(ducked ? DUCK_LEVEL : 1, when, DUCK_TIME_CONSTANT);
+  };
+
   var canvas = document.getElementById('screen');
   var drawing = canvas.getContext('2d', { alpha: false });
   var muteButton = document.getElementById('mute');
@@ -166,10 +199,16 @@ var tolyPage = (function () {
   var fullScreenButton = document.getElementById('full-screen');
   var keyboardButton = document.getElementById('keyboard-button');
   var keyboardPanel = document.getElementById('keyboard');
+  var hearAgainButton = document.getElementById('hear-again');
+  var grownUpsButton = document.getElementById('grown-ups');
+  var parentsPanel = document.getElementById('parents');
+  var saidRegion = document.getElementById('said');
+  var noVoiceNote = document.getElementById('no-voice');
+  var noticePanel = document.getElementById('notice');
+  var updatePanel = document.getElementById('update');
   var endedPanel = document.getElementById('ended');
   var againButton = document.getElementById('again');
   var messagePanel = document.getElementById('message');
-  var settingsButton = document.getElementById('settings-button');
   var settingsPanel = document.getElementById('settings');
 
   // The names of the keys that give no character and that the game takes, told by the module
@@ -185,11 +224,15 @@ var tolyPage = (function () {
   var lastShowInAnimationFrame = false;
   var audio = null;
   var speaker = null;
+  var queryProblems = [];
   var settings = readSettings();
   var muted = !settings.sound;
   var speechOn = settings.speech;
   var voice = null;  // the browser's English voice, once its voices are known
-  var utterance = null;  // what is being said, held so the browser does not drop it early
+  var voicesKnown = false;  // the browser has told its voices, or none came in time
+  // What is being said and what waits its turn, held so the browser does not drop them early.
+  var utterances = [];
+  var waitingWorker = null;  // a new build's service worker, ready once the family asks
   var failed = false;
   // The page's clock in seconds: the audio clock once the audio context runs, the performance
   // clock until then; `base` carries it on without a jump when it changes source.
@@ -218,6 +261,9 @@ var tolyPage = (function () {
     // The page's own speaker, for rendering its notes in an offline audio context.
     Speaker: Speaker,
     keysQueued: function () { return keys.length; },
+    // Whether the tune is ducked under a word now.
+    ducked: function () { return speaker ? speaker.ducked : null; },
+    utterances: function () { return utterances.length; },
     firstKeyWaitAt: null,
     settingsText: null
   };
@@ -244,6 +290,7 @@ var tolyPage = (function () {
     if (!Context) return;
     audio = new Context();
     speaker = new Speaker(audio, audio.destination);
+    if (utterances.length > 0) speaker.duck(true);
     if (muted) {
       speaker.level = 0;
       speaker.master.gain.value = 0;
@@ -256,32 +303,74 @@ var tolyPage = (function () {
     return speech;
   }
 
-  // The best English voice the browser offers: one on this machine before one over the network,
-  // the reader's own English before another, the browser's default before the rest.
+  // The best English voice the browser offers: one on this machine before one over the network
+  // (which sends the child's words away and may not come at all), a natural-sounding one before
+  // a plain one, the reader's own English before another, the browser's default before the rest.
   function chooseVoice() {
     var speech = synthesis();
     if (speech === null) return;
     var voices = speech.getVoices() || [];
+    if (voices.length > 0) voicesKnown = true;
     var own = (navigator.language || '').toLowerCase();
     var best = null;
     var bestScore = 0;
     for (var i = 0; i < voices.length; ++i) {
       var lang = String(voices[i].lang || '').replace('_', '-').toLowerCase();
       if (!/^en(-|$)/.test(lang)) continue;
-      var score = 1 + (voices[i].localService ? 4 : 0) + (lang === own ? 2 : 0) +
-          (voices[i]['default'] ? 1 : 0);
+      var natural = /natural|neural|enhanced|premium/i.test(String(voices[i].name || ''));
+      var score = 1 + (voices[i].localService ? 16 : 0) + (natural ? 8 : 0) +
+          (lang === own ? 2 : 0) + (voices[i]['default'] ? 1 : 0);
       if (score > bestScore) {
         best = voices[i];
         bestScore = score;
       }
     }
     voice = best;
+    showVoiceNote();
+  }
+
+  // The grown-ups' corner says so when the browser has no voice at all.
+  function showVoiceNote() {
+    var speech = synthesis();
+    var none = speech === null || (voicesKnown && (speech.getVoices() || []).length === 0);
+    noVoiceNote.hidden = !none;
+  }
+
+  // The tune is ducked while any word is said or waits its turn.
+  function duckUnderWords() {
+    if (speaker !== null) speaker.duck(utterances.length > 0);
   }
 
   function stopSpeaking() {
     var speech = synthesis();
-    utterance = null;
+    utterances = [];
     if (speech !== null) speech.cancel();
+    duckUnderWords();
+  }
+
+  // The text of what the game said as a reader reads it: the letters' names as the letters.
+  function readerText(text) {
+    var result = String(text);
+    Object.keys(LETTER_NAMES).forEach(function (letter) {
+      LETTER_NAMES[letter].forEach(function (name) {
+        var pattern = new RegExp('(^|[\\s(])' + name.replace('-', '[- ]') +
+                                 '(?=[.,!?;:]|\\s+is\\s+for\\b|$)', 'gi');
+        result = result.replace(pattern, function (match, before) {
+          return before + letter.toUpperCase();
+        });
+      });
+    });
+    return result;
+  }
+
+  // The live region follows the words: a cut replaces what it holds, a queued word is added.
+  function tellReader(text, queued) {
+    var line = readerText(text);
+    if (queued && saidRegion.textContent !== '') {
+      saidRegion.textContent = saidRegion.textContent + ' ' + line;
+    } else {
+      saidRegion.textContent = line;
+    }
   }
 
   // The game is over (or never started): its notes fade out and its words stop.
@@ -290,22 +379,30 @@ var tolyPage = (function () {
     stopSpeaking();
   }
 
-  // Says `text`, cutting off what is still being said: a child pressing keys fast hears the
-  // newest words, not a backlog.
-  function say(text) {
+  // Says `text`. A word the child's key or tap asked for (`queued` false) cuts off what is still
+  // being said: a child pressing keys fast hears the newest words, not a backlog. A word the
+  // game's own progress asked for (`queued` true) waits for the one being said to end.
+  function say(text, queued) {
+    tellReader(text, !!queued);
     var speech = synthesis();
     if (!speechOn || speech === null) return;
     if (voice === null) chooseVoice();  // some browsers fill the list without telling
-    speech.cancel();
+    if (!queued) {
+      utterances = [];
+      speech.cancel();
+    }
     var said = new window.SpeechSynthesisUtterance(text);
     if (voice !== null) said.voice = voice;
     said.lang = voice !== null ? voice.lang : 'en-US';
     said.rate = SPEECH_RATE;
     said.pitch = SPEECH_PITCH;
     said.onend = said.onerror = function () {
-      if (utterance === said) utterance = null;
+      var at = utterances.indexOf(said);
+      if (at >= 0) utterances.splice(at, 1);
+      duckUnderWords();
     };
-    utterance = said;
+    utterances.push(said);
+    duckUnderWords();
     speech.speak(said);
   }
 
@@ -331,7 +428,21 @@ var tolyPage = (function () {
 
   function isCharacter(key) { return Array.from(key).length === 1; }
 
+  // The page's own controls keep Tab, Enter and Space while one of them has the focus (a reader
+  // or a keyboard moving through them); every other key, and every key while the focus is on
+  // nothing or on the picture, is the game's.
+  function controlFocused() {
+    var focused = document.activeElement;
+    return focused !== null && focused !== document.body && focused !== canvas &&
+        focused.tagName !== 'HTML';
+  }
+
   function onKeyDown(event) {
+    if (parentsPanel.open) return;  // the grown-ups' corner has the keys while it is open
+    if (controlFocused() && (event.key === 'Tab' || event.key === 'Enter' || event.key === ' ')) {
+      return;
+    }
+    if (event.key === 'Tab' && document.activeElement !== canvas) return;  // moves the focus
     startAudio();
     if (restart !== null) {
       if (event.key === 'Enter') {
@@ -365,22 +476,51 @@ var tolyPage = (function () {
 
   function storageKey(setting) { return 'toly.' + setting.name; }
 
+  function readKept(setting) {
+    try {
+      return window.localStorage.getItem(storageKey(setting));
+    } catch (error) {
+      return null;
+    }
+  }
+
   // Kept values, then the link's for this visit; storage that is refused (a private window, a
-  // sandboxed frame) leaves the defaults.
+  // sandboxed frame) leaves the defaults. What the link gives that the page cannot use is told
+  // in words (queryProblems, filled in as the page starts).
   function readSettings() {
     var values = {};
     var query = new URLSearchParams(window.location.search);
+    var known = {};
     SETTINGS.forEach(function (setting) {
-      var kept = null;
-      try {
-        kept = window.localStorage.getItem(storageKey(setting));
-      } catch (error) {
-        kept = null;
-      }
+      known[setting.query] = true;
+      var kept = readKept(setting);
       values[setting.name] = kept === 'on' ? true : kept === 'off' ? false : setting.fallback;
       var given = query.get(setting.query);
-      if (given !== null && Object.prototype.hasOwnProperty.call(QUERY_VALUES, given)) {
-        values[setting.name] = QUERY_VALUES[given];
+      if (given === null) return;
+      if (Object.prototype.hasOwnProperty.call(QUERY_VALUES, given.toLowerCase())) {
+        values[setting.name] = QUERY_VALUES[given.toLowerCase()];
+      } else {
+        queryProblems.push('The link\'s ' + setting.query + '=' + given + ' is not understood, so ' +
+                           setting.words + ' stays ' + (values[setting.name] ? 'on' : 'off') +
+                           '. Use 1 or 0.');
+      }
+    });
+    known[LETTER_Z.query] = true;
+    var keptZ = readKept(LETTER_Z);
+    values[LETTER_Z.name] = LETTER_Z.values.indexOf(keptZ) >= 0 ? keptZ : LETTER_Z.fallback;
+    var givenZ = query.get(LETTER_Z.query);
+    if (givenZ !== null) {
+      if (LETTER_Z.values.indexOf(givenZ.toLowerCase()) >= 0) {
+        values[LETTER_Z.name] = givenZ.toLowerCase();
+      } else {
+        queryProblems.push('The link\'s letter-z=' + givenZ + ' is not understood, so the last ' +
+                           'letter stays "' + values[LETTER_Z.name] + '". Use zee or zed.');
+      }
+    }
+    query.forEach(function (value, name) {
+      if (!known[name]) {
+        queryProblems.push('The link\'s ' + name + ' is no setting of this game: quick, bright, ' +
+                           'speech, sound and letter-z are.');
       }
     });
     return values;
@@ -389,10 +529,11 @@ var tolyPage = (function () {
   // A choice made on the page is kept for the visits to come.
   function keepSetting(name, value) {
     settings[name] = value;
-    SETTINGS.forEach(function (setting) {
+    SETTINGS.concat([LETTER_Z]).forEach(function (setting) {
       if (setting.name !== name) return;
       try {
-        window.localStorage.setItem(storageKey(setting), value ? 'on' : 'off');
+        var kept = typeof value === 'boolean' ? (value ? 'on' : 'off') : value;
+        window.localStorage.setItem(storageKey(setting), kept);
       } catch (error) {
         // Not kept, but it holds for this visit.
       }
@@ -404,13 +545,16 @@ var tolyPage = (function () {
     settingsPanel.querySelectorAll('input[data-setting]').forEach(function (box) {
       box.checked = settings[box.getAttribute('data-setting')];
     });
+    settingsPanel.querySelectorAll('input[name="letter-z"]').forEach(function (choice) {
+      choice.checked = choice.value === settings[LETTER_Z.name];
+    });
   }
 
   function setMuted(value) {
     muted = value;
     if (speaker !== null) speaker.setMuted(muted);
     muteButton.textContent = muted ? 'Sound: off' : 'Sound: on';
-    muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
+    muteButton.setAttribute('aria-pressed', muted ? 'false' : 'true');
   }
 
   // The speech switch holds at once: what is being said stops when it goes off.
@@ -420,28 +564,22 @@ var tolyPage = (function () {
     showSpeechSetting();
   }
 
-  // As the sound button, the speech button is pressed when it keeps the page quiet.
+  // Each switch is pressed when what it names is on.
   function showSpeechSetting() {
     speechButton.textContent = speechOn ? 'Speech: on' : 'Speech: off';
-    speechButton.setAttribute('aria-pressed', speechOn ? 'false' : 'true');
+    speechButton.setAttribute('aria-pressed', speechOn ? 'true' : 'false');
   }
 
+  // The page's first lines decided it for the device before the first paint.
+  function keyboardShown() { return document.documentElement.classList.contains('keyboard-shown'); }
+
   function setKeyboardShown(shown) {
-    document.body.classList.toggle('keyboard-shown', shown);
-    keyboardPanel.hidden = !shown;
+    document.documentElement.classList.toggle('keyboard-shown', shown);
     keyboardButton.setAttribute('aria-pressed', shown ? 'true' : 'false');
   }
 
-  function makeKey(label, key, className, picture) {
-    var button = document.createElement('button');
-    button.type = 'button';
-    button.tabIndex = -1;
-    button.className = className;
-    if (picture) {
-      button.innerHTML = SVG_OPEN + picture + '</svg><span>' + label + '</span>';
-    } else {
-      button.textContent = label;
-    }
+  function bindKey(button) {
+    var key = button.getAttribute('data-key');
     // A tap must not take the focus from the page, or the hardware Enter would press the
     // button again.
     button.addEventListener('pointerdown', function (event) {
@@ -449,31 +587,79 @@ var tolyPage = (function () {
       test.screenKeyTouchedAt = event.timeStamp;
     });
     button.addEventListener('click', function () { sendKey(key); });
-    return button;
   }
 
-  function buildKeyboard() {
-    LETTER_ROWS.forEach(function (letters) {
-      var row = document.createElement('div');
-      row.className = 'row';
-      Array.from(letters).forEach(function (letter) {
-        row.appendChild(makeKey(letter, letter.toLowerCase(), 'key letter'));
-      });
-      keyboardPanel.appendChild(row);
+  // The grown-ups' corner opens on a press held for HOLD_MS, by a finger, the mouse, or Enter or
+  // Space on the focused button; a tap, a click or a press let go sooner does nothing.
+  function bindHold(button, onHeld) {
+    var timer = 0;
+    function start(event) {
+      if (event.type === 'pointerdown') {
+        if (!event.isPrimary || event.button !== 0) return;
+        event.preventDefault();
+      }
+      if (timer !== 0) return;
+      button.classList.add('holding');
+      timer = setTimeout(function () {
+        timer = 0;
+        button.classList.remove('holding');
+        onHeld();
+      }, HOLD_MS);
+    }
+    function stop() {
+      if (timer === 0) return;
+      clearTimeout(timer);
+      timer = 0;
+      button.classList.remove('holding');
+    }
+    button.addEventListener('pointerdown', start);
+    ['pointerup', 'pointerleave', 'pointercancel', 'blur'].forEach(function (type) {
+      button.addEventListener(type, stop);
     });
-    var specials = document.createElement('div');
-    specials.className = 'row specials';
-    SPECIAL_KEYS.forEach(function (special) {
-      specials.appendChild(makeKey(special.name, special.key,
-                                   'key special ' + special.name.toLowerCase(), special.picture));
+    button.addEventListener('keydown', function (event) {
+      if (event.key !== 'Enter' && event.key !== ' ') return;
+      event.preventDefault();
+      if (!event.repeat) start(event);
     });
-    keyboardPanel.appendChild(specials);
+    button.addEventListener('keyup', function (event) {
+      if (event.key === 'Enter' || event.key === ' ') stop();
+    });
+    button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    button.addEventListener('click', function (event) { event.preventDefault(); });
   }
 
-  // A device with touch and no fine pointer gets the keyboard by itself.
-  function touchOnly() {
-    var query = window.matchMedia;
-    return !!query && query('(pointer: coarse)').matches && !query('(any-pointer: fine)').matches;
+  function openParents() {
+    showVoiceNote();
+    if (typeof parentsPanel.showModal === 'function') {
+      parentsPanel.showModal();
+    } else {
+      parentsPanel.setAttribute('open', '');
+    }
+    speechButton.focus();
+  }
+
+  function closeParents() {
+    if (typeof parentsPanel.close === 'function') {
+      parentsPanel.close();
+    } else {
+      parentsPanel.removeAttribute('open');
+    }
+    if (controlFocused()) document.activeElement.blur();
+  }
+
+  // The hear-again button asks the game to say the screen's question again.
+  function hearAgain() {
+    startAudio();
+    var module = window.Module;
+    if (test.moduleReady && module && typeof module._toly_hear_again === 'function' &&
+        restart === null && !failed) {
+      module._toly_hear_again();
+    }
+  }
+
+  function showNotice(text) {
+    noticePanel.querySelector('p').textContent = text;
+    noticePanel.hidden = false;
   }
 
   // Where on the picture a pointer event is, in the game's screen pixels (x 0..319, y 0..199,
@@ -519,6 +705,27 @@ var tolyPage = (function () {
                 'is missing some of its files.', '');
   }
 
+  // A new build's worker is installed and waits: the page says so, and its button lets it take
+  // over and loads the page again.
+  function offerUpdate(worker) {
+    waitingWorker = worker;
+    updatePanel.hidden = false;
+  }
+
+  function watchForUpdate(registration) {
+    if (registration.waiting && navigator.serviceWorker.controller) {
+      offerUpdate(registration.waiting);
+    }
+    registration.addEventListener('updatefound', function () {
+      var next = registration.installing;
+      if (!next) return;
+      next.addEventListener('statechange', function () {
+        // A first install has no page of an old build to replace.
+        if (next.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(next);
+      });
+    });
+  }
+
   // Installed and offline: the service worker keeps the files of a page that can be installed
   // (one with a manifest). Browsers allow it only in a secure context (https, or this machine);
   // elsewhere the page plays without it.
@@ -526,7 +733,7 @@ var tolyPage = (function () {
     try {
       if (!document.querySelector('link[rel="manifest"]')) return;
       if (!window.isSecureContext || !('serviceWorker' in navigator)) return;
-      navigator.serviceWorker.register('sw.js').catch(function () {});
+      navigator.serviceWorker.register('sw.js').then(watchForUpdate).catch(function () {});
     } catch (error) {
       // Not allowed here (a sandboxed frame, a privacy mode): the page plays on without it.
     }
@@ -555,20 +762,40 @@ var tolyPage = (function () {
     keepSetting('sound', !muted);
     muteButton.blur();
   });
-  settingsButton.addEventListener('click', function () {
-    settingsPanel.hidden = !settingsPanel.hidden;
-    settingsButton.setAttribute('aria-expanded', settingsPanel.hidden ? 'false' : 'true');
-    settingsButton.blur();
+  bindHold(grownUpsButton, openParents);
+  document.getElementById('parents-close').addEventListener('click', closeParents);
+  // Once the corner closes the keys are the game's again, not the button's that opened it.
+  parentsPanel.addEventListener('close', function () {
+    setTimeout(function () {
+      if (controlFocused()) document.activeElement.blur();
+    }, 0);
+  });
+  hearAgainButton.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+  hearAgainButton.addEventListener('click', function () {
+    hearAgain();
+    hearAgainButton.blur();
+  });
+  document.getElementById('notice-close').addEventListener('click', function () {
+    noticePanel.hidden = true;
+  });
+  document.getElementById('update-reload').addEventListener('click', function () {
+    if (waitingWorker === null) return;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      window.location.reload();
+    });
+    waitingWorker.postMessage({ type: 'take-over' });
   });
   settingsPanel.querySelectorAll('input[data-setting]').forEach(function (box) {
-    // A tick must not keep the focus, or the game's Space and Enter would tick it again.
-    box.addEventListener('pointerdown', function (event) { event.preventDefault(); });
     box.addEventListener('change', function () {
       var name = box.getAttribute('data-setting');
       keepSetting(name, box.checked);
       if (name === 'sound') setMuted(!box.checked);
       if (name === 'speech') setSpeech(box.checked);
-      box.blur();
+    });
+  });
+  settingsPanel.querySelectorAll('input[name="letter-z"]').forEach(function (choice) {
+    choice.addEventListener('change', function () {
+      if (choice.checked) keepSetting(LETTER_Z.name, choice.value);
     });
   });
   document.getElementById('start-again').addEventListener('click', function () {
@@ -594,8 +821,7 @@ var tolyPage = (function () {
     fullScreenButton.blur();
   });
   keyboardButton.addEventListener('click', function () {
-    setKeyboardShown(keyboardPanel.hidden);
-    keyboardButton.blur();
+    setKeyboardShown(!keyboardShown());
   });
   againButton.addEventListener('click', function () {
     endedPanel.hidden = true;
@@ -605,10 +831,17 @@ var tolyPage = (function () {
     test.ended = null;
     if (go !== null) go();
   });
-  buildKeyboard();
-  setKeyboardShown(touchOnly());
+  keyboardPanel.querySelectorAll('button[data-key]').forEach(bindKey);
+  setKeyboardShown(keyboardShown());
   setMuted(muted);
   showSettings();
+  showVoiceNote();
+  if (queryProblems.length > 0) {
+    showNotice(queryProblems.join(' '));
+    var queryNote = document.getElementById('query-note');
+    queryNote.textContent = queryProblems.join(' ');
+    queryNote.hidden = false;
+  }
   registerServiceWorker();
 
   // Emscripten's hooks: the module reads them from here when toly.js starts.
@@ -629,6 +862,9 @@ var tolyPage = (function () {
       var text = SETTINGS.map(function (setting) {
         return setting.name + ' = ' + (settings[setting.name] ? 'yes' : 'no') + '\n';
       }).join('');
+      if (settings[LETTER_Z.name] !== LETTER_Z.fallback) {
+        text += LETTER_Z.name + ' = ' + settings[LETTER_Z.name] + '\n';
+      }
       test.settingsText = text;
       return text;
     },
@@ -658,6 +894,11 @@ var tolyPage = (function () {
     },
 
     say: say,
+
+    // Whether the reader asked for less motion: the jet then lands without its flight.
+    reducedMotion: function () {
+      return !!window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    },
 
     // Shows width x height RGBA pixels (a view into the module's memory).
     show: function (pixels, width, height, cursor) {
@@ -720,6 +961,7 @@ var tolyPage = (function () {
       test.ended = status;
       restart = wakeUp;
       keys.length = 0;
+      saidRegion.textContent = 'The game has ended. Goodbye!';
       endedPanel.hidden = false;
     }
   };

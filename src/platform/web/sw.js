@@ -1,12 +1,19 @@
 // The page's service worker: it keeps the page's files, so that once opened the game plays with
 // no network. The build writes its version into VERSION (a digest of the page's files), so a new
-// build gets a cache of its own; the old one is deleted once no page of the old build is open,
-// so a running game never mixes the files of two builds.
+// build gets a cache of its own. The cache is named after the page's folder (the worker's scope)
+// as well, so that copies of the game under other folders of the same site keep theirs: a worker
+// deletes only the old caches of its own folder.
+//
+// A new build's worker waits while a page of the old one is open: the page says that a new
+// version is ready, and only when the family asks for it (the page's reload button) does the new
+// worker take over and the page load again, never in the middle of a game on its own.
 'use strict';
 var VERSION = '@VERSION@';
-var CACHE = 'toly-' + VERSION;
+var PREFIX = 'toly ' + self.registration.scope + ' ';
+var CACHE = PREFIX + VERSION;
 var FILES = ['./', 'page.js', 'toly.js', 'toly.wasm', 'manifest.webmanifest', 'icon-192.png',
-             'icon-512.png'];
+             'icon-512.png', 'icon-maskable-512.png'];
+var claimOnActivate = false;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
@@ -14,11 +21,20 @@ self.addEventListener('install', function (event) {
   }));
 });
 
+self.addEventListener('message', function (event) {
+  if (!event.data || event.data.type !== 'take-over') return;
+  claimOnActivate = true;
+  self.skipWaiting();
+});
+
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (name) {
-      return name.indexOf('toly-') === 0 && name !== CACHE;
+      return name.indexOf(PREFIX) === 0 && name !== CACHE;
     }).map(function (name) { return caches.delete(name); }));
+  }).then(function () {
+    if (claimOnActivate) return self.clients.claim();
+    return undefined;
   }));
 });
 

@@ -27,6 +27,7 @@ EM_JS(void, web_sound, (double tick, double hertz, int duration), { tolyPage.sou
 EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), { tolyPage.show(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height, cursor); });
 EM_JS(void, web_wait, (int milliseconds, int frame, int keys_wake), { Asyncify.handleSleep(function (wakeUp) { tolyPage.wait(milliseconds, frame, keys_wake, wakeUp); }); });
 EM_JS(void, web_key_wait, (int waiting), { tolyPage.keyWait(waiting); });
+EM_JS(int, web_reduced_motion, (), { return tolyPage.reducedMotion() ? 1 : 0; });
 EM_JS(void, web_say, (const char* text, int length, int queued), { tolyPage.say(UTF8ToString(text, length), queued !== 0); });
 EM_JS(int, web_hundredths_since_midnight, (), { var d = new Date(); return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10); });
 EM_JS(void, web_wait_for_restart, (int status), { Asyncify.handleSleep(function (wakeUp) { tolyPage.ended(status, wakeUp); }); });
@@ -122,21 +123,16 @@ class WebPlatform : public Platform {
     }
   }
 
-  void pause(std::uint32_t ticks) override {
-    const std::uint64_t end = ticks_given_ + ticks;
-    for (;;) {
-      gather_keys();
-      advance_player(std::min(ticks_due(), end));
-      if (ticks_given_ >= end) return;
-      present_if_changed();
-      const double left_ms =
-          static_cast<double>(end - ticks_given_) * 1000.0 / TONE_TICKS_PER_SECOND;
-      web_wait(std::min(FRAME_MS, static_cast<int>(std::ceil(left_ms))), 0, 1);
-    }
-  }
+  void pause(std::uint32_t ticks) override { pass_ticks(ticks, true); }
 
-  // Shows the step just drawn and returns once the display has shown it for a frame.
+  // Shows the step just drawn and returns once the display has shown it for a frame. A reader
+  // who asks for less motion sees no flight: its steps take the player's ticks of the headless
+  // driver's steps without being shown, and the picture is shown again where the flight ends.
   void wait_for_frame() override {
+    if (web_reduced_motion() != 0) {
+      pass_ticks(ANIMATION_STEP_TICKS, false);
+      return;
+    }
     poll();
     present_if_changed();
     do {
@@ -159,6 +155,20 @@ class WebPlatform : public Platform {
   }
 
  private:
+  // Lets `ticks` player ticks pass, showing the picture as it changes when `present`.
+  void pass_ticks(std::uint32_t ticks, bool present) {
+    const std::uint64_t end = ticks_given_ + ticks;
+    for (;;) {
+      gather_keys();
+      advance_player(std::min(ticks_due(), end));
+      if (ticks_given_ >= end) return;
+      if (present) present_if_changed();
+      const double left_ms =
+          static_cast<double>(end - ticks_given_) * 1000.0 / TONE_TICKS_PER_SECOND;
+      web_wait(std::min(FRAME_MS, static_cast<int>(std::ceil(left_ms))), 0, 1);
+    }
+  }
+
   std::uint64_t ticks_due() const {
     const auto now = static_cast<std::uint64_t>(web_ticks_due());
     return now > tick_origin_ ? now - tick_origin_ : 0;
