@@ -26,15 +26,21 @@ std::size_t output_length(std::size_t voice_samples) {
   return voice_samples * SAMPLE_RATE / VOICE_SAMPLE_RATE;
 }
 
-// Mixes what the voice's worker gives, as a device would, until the voice has gone quiet.
+// Mixes what the voice's worker gives, as a device would, until the voice has gone quiet: a
+// buffer at a time, no faster than the buffers last. Faster, the mixer would run ahead of the
+// voice's making and hear the gaps between the pieces it hands over, as no device does.
 std::vector<std::int16_t> play_out(SpeechMixer& mixer) {
+  constexpr std::size_t BUFFER = 512;
+  const auto lasts = std::chrono::microseconds(1'000'000 * BUFFER / SAMPLE_RATE);
   std::vector<std::int16_t> out;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto next = std::chrono::steady_clock::now();
   while (mixer.speaking() && std::chrono::steady_clock::now() < give_up) {
-    std::vector<std::int16_t> buffer(512, 0);
+    std::vector<std::int16_t> buffer(BUFFER, 0);
     mixer.mix(buffer.data(), buffer.size());
     out.insert(out.end(), buffer.begin(), buffer.end());
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    next += lasts;
+    std::this_thread::sleep_until(next);
   }
   return out;
 }
