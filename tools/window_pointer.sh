@@ -18,19 +18,7 @@ source "$(dirname "$0")/lib/frozen-window.sh"
 
 # The first letter match puzzle's target box (1 to 3) after a wrong key in KEY CHASE, with the
 # clock at 09:30:00.00, learnt from the headless driver playing the keys of the play below.
-target_box="$(asked "$binary" box <<'EOF'
-key enter enter
-idle
-key space space space space enter
-idle
-key 5
-idle
-key esc
-idle
-key space enter
-idle
-EOF
-)"
+target_box="$(asked "$binary" box <<<"${TO_KEY_CHASE}key 5"$'\nidle\n'"$KEY_CHASE_TO_DOWN_UP")"
 # Box 2 or 3, so that the click on it moves the cursor there first.
 wrong_box=$((target_box == 2 ? 3 : 2))
 echo "the letter match target is in box $target_box; the wrong box clicked is $wrong_box"

@@ -19,19 +19,9 @@ source "$(dirname "$0")/lib/frozen-window.sh"
 # What the game asks for with its clock at 09:30:00.00, learnt from the headless driver playing
 # the keys that the window is played with below: KEY CHASE's first letter, and the box (1 to 3)
 # of the target in the letter match puzzle after a wrong key and that letter.
-chase_keys=$'key enter enter\nidle\nkey space space space space enter\nidle\n'
-chase_letter="$(asked "$binary" letter <<<"$chase_keys")"
-target_box="$(asked "$binary" box <<EOF
-${chase_keys}type 5
-idle
-type $chase_letter
-idle
-key esc
-idle
-key space enter
-idle
-EOF
-)"
+chase_letter="$(asked "$binary" letter <<<"$TO_KEY_CHASE")"
+target_box="$(asked "$binary" box \
+  <<<"${TO_KEY_CHASE}type 5"$'\nidle\n'"type $chase_letter"$'\nidle\n'"$KEY_CHASE_TO_DOWN_UP")"
 wrong_box=$((target_box % 3 + 1))
 echo "KEY CHASE asks for \"$chase_letter\"; the letter match target is in box $target_box"
 
