@@ -44,12 +44,15 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
+# Another apt-get or dpkg at work (an update of the system, another build's installs) is waited
+# for, up to ten minutes, instead of failing at once on its lock.
+wait_lock=(-o DPkg::Lock::Timeout=600)
 if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  apt-get "${wait_lock[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get "${wait_lock[@]}" install -y -qq "${missing[@]}"
 elif command -v sudo >/dev/null 2>&1; then
-  sudo apt-get update -qq
-  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  sudo apt-get "${wait_lock[@]}" update -qq
+  sudo DEBIAN_FRONTEND=noninteractive apt-get "${wait_lock[@]}" install -y -qq "${missing[@]}"
 else
   echo "Please install these Debian packages first: ${missing[*]}" >&2
   exit 1

@@ -22,6 +22,8 @@ if $cf_protection; then
   compile_hardening="$compile_hardening -fcf-protection"
   link_hardening="-Wl,-z,ibt -Wl,-z,shstk"
 fi
+# The C++ runtime is Debian's shared libstdc++ (its fixes reach the game with the system's, and
+# dpkg-shlibdeps names it in Depends), not the copy a stand-alone build links in.
 # -fno-ident: no compiler banner in the binary, which strip would leave behind.
 # -fstack-clash-protection and -fcf-protection: the two that dpkg-buildflags does not give on
 # every architecture, which hardening-check looks for.
@@ -29,7 +31,7 @@ cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) $compile_hardening -fno-ident" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS) $link_hardening" \
   -DTOLY_TESTS=OFF -DTOLY_BENCH=OFF -DTOLY_FUZZ=OFF -DTOLY_SANITIZE=OFF -DTOLY_THREAD_SANITIZE=OFF \
-  -DTOLY_SDL=ON >/dev/null
+  -DTOLY_SDL=ON -DTOLY_STATIC_CXX_RUNTIME=OFF >/dev/null
 cmake --build build/deb -j"${TOLY_JOBS:-$(nproc)}"
 (cd build/deb && cpack -G DEB >/dev/null)
 ls build/deb/toly_*.deb

@@ -43,17 +43,26 @@ arch="$(dpkg --print-architecture)"
 echo "$deb: $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the section is not games"
-for library in libsdl2 libpng; do
+for library in libsdl2 libpng libstdc++6; do
   dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "no dependency on $library"
 done
 if dpkg-deb -f "$deb" Depends | grep -q -- "-dev"; then fail "a build package in Depends"; fi
+
+dpkg-deb -x "$deb" "$work/unpacked"
+echo "== the C++ runtime, Debian's shared libstdc++"
+# As every Debian package links it, so that its fixes reach the game; ldd shows it found on this
+# system.
+readelf -d "$work/unpacked/usr/games/toly" | grep -q 'NEEDED.*\[libstdc++\.so\.6\]' ||
+  fail "the packaged binary does not link the shared libstdc++"
+ldd "$work/unpacked/usr/games/toly" | tee "$work/ldd.txt" | grep 'libstdc++' ||
+  fail "ldd finds no libstdc++ for the packaged binary"
+if grep -q 'not found' "$work/ldd.txt"; then fail "a library of the packaged binary is not found"; fi
 
 echo "== hardening-check"
 # Every line must say yes: a protection the build lost is a failure, not a warning. The one
 # exception is stack clash protection, which hardening-check can only see in a function with a
 # stack frame of many pages, and the game has none: it may say "unknown" when every one of the
 # package's compilations had the flag.
-dpkg-deb -x "$deb" "$work/unpacked"
 hardening-check "$work/unpacked/usr/games/toly" | tee "$work/hardening.txt" ||
   fail "hardening-check finds a protection missing"
 grep -q '^ Stack clash protection: \(yes\|unknown, no -fstack-clash-protection instructions found\)$' \

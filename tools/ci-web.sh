@@ -25,5 +25,7 @@ if [ ! -x build/release/toly ]; then
 fi
 
 (cd tools/web-test && npm ci --no-audit --no-fund --loglevel=error)
+# TOLY_WEB_TEST_FILES test files at once (one by default), each with its own browser, server and
+# folders; CI runs them side by side.
 TOLY_WEB_DIR=build/web TOLY_WEB_CHECK_DIR=build/web-cmake/src/platform/web TOLY_BINARY=build/release/toly CHROMIUM="$(command -v chromium)" \
-  node --test --test-concurrency=1 tools/web-test/
+  node --test --test-concurrency="${TOLY_WEB_TEST_FILES:-1}" tools/web-test/

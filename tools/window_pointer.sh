@@ -16,10 +16,9 @@ binary="${1:-build/release/toly}"
 display="${TOLY_DISPLAY:-:94}"
 source "$(dirname "$0")/lib/frozen-window.sh"
 
-# The first letter match puzzle's target box (1 to 3) after one KEY CHASE round, with the clock
-# at 09:30:00.00: the game's generator reseeded from the seconds before each round and puzzle.
-draws="$(python3 "$(dirname "$0")/lib/frozen_draws.py" 1)"
-read -r _ target_box <<<"$draws"
+# The first letter match puzzle's target box (1 to 3) after a wrong key in KEY CHASE, with the
+# clock at 09:30:00.00, learnt from the headless driver playing the keys of the play below.
+target_box="$(asked "$binary" box <<<"${TO_KEY_CHASE}key 5"$'\nidle\n'"$KEY_CHASE_TO_DOWN_UP")"
 # Box 2 or 3, so that the click on it moves the cursor there first.
 wrong_box=$((target_box == 2 ? 3 : 2))
 echo "the letter match target is in box $target_box; the wrong box clicked is $wrong_box"
@@ -30,7 +29,7 @@ spaces() {
 
 # The play by keys alone, on the headless driver.
 {
-  printf 'clock 09:30:00.00\nfreeze on\nkey enter enter\nidle\nshot %s/menu.png\n' "$work"
+  printf '%skey enter enter\nidle\nshot %s/menu.png\n' "$FROZEN_CLOCK" "$work"
   printf 'key space space space space enter\nidle\nshot %s/chase.png\n' "$work"
   printf 'key 5\nidle\nkey esc\nidle\nshot %s/menu-again.png\n' "$work"
   printf 'key space enter\nidle\nshot %s/puzzle.png\n' "$work"

@@ -16,10 +16,12 @@ binary="${1:-build/release/toly}"
 display="${TOLY_DISPLAY:-:97}"
 source "$(dirname "$0")/lib/frozen-window.sh"
 
-# The letters the game draws with its clock at 09:30:00.00: KEY CHASE's first letter, and the
-# box (1 to 3) of the target in the first letter match puzzle after two KEY CHASE rounds.
-draws="$(python3 "$(dirname "$0")/lib/frozen_draws.py" 2)"
-read -r chase_letter _ target_box <<<"$draws"
+# What the game asks for with its clock at 09:30:00.00, learnt from the headless driver playing
+# the keys that the window is played with below: KEY CHASE's first letter, and the box (1 to 3)
+# of the target in the letter match puzzle after a wrong key and that letter.
+chase_letter="$(asked "$binary" letter <<<"$TO_KEY_CHASE")"
+target_box="$(asked "$binary" box \
+  <<<"${TO_KEY_CHASE}type 5"$'\nidle\n'"type $chase_letter"$'\nidle\n'"$KEY_CHASE_TO_DOWN_UP")"
 wrong_box=$((target_box % 3 + 1))
 echo "KEY CHASE asks for \"$chase_letter\"; the letter match target is in box $target_box"
 

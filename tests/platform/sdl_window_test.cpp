@@ -391,6 +391,15 @@ TEST(SdlWaits, AKeyWaitSleepsUntilAnEventAndTheSpeakerClosesInTheSilence) {
 
 // The window starts with no speaker at all; the first note of the program opens it and keeps
 // the same time as a speaker that was always open, and sounds within 20 ms of being queued.
+// How soon the first note is heard after the tune is asked for: 20 ms in an optimised build. The
+// sanitizers' builds run several times slower, beside other builds in CI, and there the note is
+// only held to come within 100 ms.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double FIRST_NOTE_ON_TIME = 0.100;
+#else
+constexpr double FIRST_NOTE_ON_TIME = 0.020;
+#endif
+
 TEST(SdlWaits, TheFirstNoteOpensTheSpeakerAndStartsOnTime) {
   const EnvironmentSetting video("SDL_VIDEODRIVER", "offscreen");
   const EnvironmentSetting audio("SDL_AUDIODRIVER", "dummy");
@@ -433,7 +442,7 @@ TEST(SdlWaits, TheFirstNoteOpensTheSpeakerAndStartsOnTime) {
   EXPECT_LE(held, 277u + 7u);
   ASSERT_TRUE(sounded.load()) << "the first note never sounded";
   const Clock::time_point heard{Clock::duration{sounded_at.load()}};
-  EXPECT_LT(std::chrono::duration<double>(heard - called).count(), 0.020);
+  EXPECT_LT(std::chrono::duration<double>(heard - called).count(), FIRST_NOTE_ON_TIME);
   platform->finish();
 }
 

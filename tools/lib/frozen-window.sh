@@ -2,7 +2,10 @@
 # Source it after setting `display`; it makes `work` (removed on exit), starts Xvfb there, and
 # gives `start_frozen_game BINARY [ARGS...]`, which starts the game in the background (its pid in
 # `game`) with its time of day held at 09:30:00.00, so that its random letters are known,
-# `pass_intro`, `quit_game` and `end_game WHAT`.
+# `pass_intro`, `quit_game` and `end_game WHAT`; `FROZEN_CLOCK`, the same time of day as the first
+# lines of a headless key script, the key-script commands the plays share, and
+# `asked BINARY letter|box`, which learns from the headless driver what the game asks for at the
+# end of the key script on its standard input.
 
 work="$(mktemp -d)"
 # shellcheck source=tools/lib/xvfb.sh
@@ -12,6 +15,21 @@ trap 'kill "$xvfb" "${extra_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 start_xvfb
 # The game as it starts by default, whatever settings this machine keeps for it.
 export XDG_CONFIG_HOME="$work/config"
+
+# The headless driver's clock held at the same time of day: the same random letters.
+FROZEN_CLOCK=$'clock 09:30:00.00\nfreeze on\n'
+# Key-script commands of the window scripts' plays: the intro and the menu to KEY CHASE's first
+# round; from KEY CHASE, Escape and the menu to the first "down - UP" puzzle.
+TO_KEY_CHASE=$'key enter enter\nidle\nkey space space space space enter\nidle\n'
+KEY_CHASE_TO_DOWN_UP=$'key esc\nidle\nkey space enter\nidle\n'
+
+# The key KEY CHASE asks for (`letter`), or the box of the letter match puzzle's answer (`box`), at
+# the end of the key script read from standard input, played by BINARY's headless driver with the
+# clock above (tools/lib/headless_asks.py).
+asked() {
+  { printf '%s' "$FROZEN_CLOCK"; cat; } |
+    python3 "$(dirname "${BASH_SOURCE[0]}")/headless_asks.py" "$1" "$2"
+}
 
 start_frozen_game() {
   # However the run goes, it cannot hang the caller.
