@@ -33,7 +33,7 @@
 namespace {
 
 // The window's icon, which window systems scale for their lists and docks.
-constexpr int WINDOW_ICON_SIZE = 64;
+[[maybe_unused]] constexpr int WINDOW_ICON_SIZE = 64;
 
 // The help text: the settings' options come from their one table (app/settings.hpp).
 std::string usage() {

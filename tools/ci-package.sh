@@ -167,8 +167,13 @@ run_entry() {
   # The window as a dock sees it: the entry's class, and the apple for its icon.
   DISPLAY="$display" xprop -id "$window" WM_CLASS | grep -qx "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" ||
     fail "$name: the window's class is not $wm_class: $(DISPLAY="$display" xprop -id "$window" WM_CLASS)"
-  DISPLAY="$display" xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" ||
-    fail "$name: the window sets no icon"
+  # The icon is set just after the window appears: give it a moment.
+  local tries=0
+  until DISPLAY="$display" xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 30 ] || fail "$name: the window sets no icon"
+    sleep 0.1
+  done
   sleep 2
   import -display "$display" -window root "$work/$name.png"
   DISPLAY="$display" xdotool key Return
