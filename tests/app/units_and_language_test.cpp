@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/menu.hpp"
+#include "app/settings.hpp"
 #include "app/start_program.hpp"
 #include "fixtures/ninth_activity.hpp"
 #include "platform/headless_platform.hpp"
@@ -256,6 +257,16 @@ TEST(LanguageTest, TheLanguageSettingNamesTheBuiltInEnglish) {
   for (const MenuRow& row : MENU_ROWS) {
     EXPECT_FALSE(spoken_menu_name(english(), row.spoken).empty()) << row.label;
   }
+  // The settings file's line: a built-in code is taken, any other warned about and left.
+  std::vector<std::string> warnings;
+  Settings settings;
+  read_settings_text("language = en\nlanguage = fr\n", "settings.conf", settings,
+                     [&warnings](const std::string& warning) { warnings.push_back(warning); });
+  EXPECT_EQ(settings.language, "en");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"fr\""), std::string::npos) << warnings[0];
+  // Saved settings keep the line only where it was written.
+  EXPECT_EQ(settings_text(Settings{}).find("language"), std::string::npos);
 }
 
 }  // namespace
