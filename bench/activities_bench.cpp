@@ -22,6 +22,14 @@ using toly::ProgramState;
 
 constexpr KeyPress ESCAPE = KeyPress{toly::ESCAPE_KEY, 0};
 
+// The program's variables and the activities' own states, which the keys are chosen from.
+struct Seen {
+  ProgramState& program;
+  toly::KeyChaseState chase{};
+  toly::LetterMatchState match{};
+  toly::MissingLetterState missing{};
+};
+
 struct Answer {
   KeyPress key;
   bool measured = false;  // time the game's work after this key
@@ -30,15 +38,15 @@ struct Answer {
 // Hands out keys at every key wait and times the work between waits.
 class TimingPlatform : public toly::Platform {
  public:
-  TimingPlatform(ProgramState& state, std::function<Answer(const ProgramState&)> choose)
-      : state_(state), choose_(std::move(choose)) {
-    state.machine.platform = this;
+  TimingPlatform(Seen& seen, std::function<Answer(const Seen&)> choose)
+      : state_(seen.program), seen_(seen), choose_(std::move(choose)) {
+    state_.machine.platform = this;
   }
 
   void poll() override {}
   void wait_for_key() override {
     stop_span(true);
-    const Answer answer = choose_(state_);
+    const Answer answer = choose_(seen_);
     state_.machine.keyboard.buffer.push(answer.key);
     measuring_ = answer.measured;
     start_span();
@@ -82,7 +90,8 @@ class TimingPlatform : public toly::Platform {
   }
 
   ProgramState& state_;
-  std::function<Answer(const ProgramState&)> choose_;
+  const Seen& seen_;
+  std::function<Answer(const Seen&)> choose_;
   Clock::time_point span_start_ = Clock::now();
   bool first_key_wait_ = true;
   bool measuring_ = false;
@@ -94,24 +103,34 @@ class TimingPlatform : public toly::Platform {
 
 enum class Measure { SET_UP, RESPONSE, TOTAL };
 
-using Chooser = std::function<Answer(const ProgramState&)>;
+using Chooser = std::function<Answer(const Seen&)>;
 
 // Runs the menu item of `selection` once per iteration, with keys from a fresh chooser each time,
 // and reports the chosen measure as the iteration's time.
 void run_timed(benchmark::State& bench, float selection,
                const std::function<Chooser()>& make_chooser, Measure measure) {
-  const toly::MenuItem* item = toly::menu_item_of(selection);
+  const toly::MenuRow* item = toly::menu_item_of(selection);
   if (item == nullptr) {
     bench.SkipWithError("no menu item has this selection");
     return;
   }
   for (auto _ : bench) {
     auto state = std::make_unique<ProgramState>();
-    TimingPlatform platform(*state, make_chooser());
+    Seen seen{*state};
+    TimingPlatform platform(seen, make_chooser());
     toly::set_screen_mode(state->machine.screen, toly::ScreenMode::GRAPHICS_320X200, 0, 0);
     toly::capture_jet_image(*state);
     state->selection = selection;
-    item->start(*state);
+    toly::Context context(*state, item->variant);
+    if (selection == 2) {
+      toly::run_key_chase(context, seen.chase);
+    } else if (selection >= 3 && selection <= 6) {
+      toly::run_letter_match(context, seen.match);
+    } else if (selection >= 7) {
+      toly::run_missing_letter(context, seen.missing);
+    } else {
+      item->run(context);
+    }
     const double seconds = measure == Measure::SET_UP     ? platform.set_up_seconds()
                            : measure == Measure::RESPONSE ? platform.response_seconds()
                                                           : platform.total_seconds();
@@ -120,12 +139,12 @@ void run_timed(benchmark::State& bench, float selection,
 }
 
 // One measured key, then Escape.
-std::function<Chooser()> once(std::function<KeyPress(const ProgramState&)> key) {
+std::function<Chooser()> once(std::function<KeyPress(const Seen&)> key) {
   return [key = std::move(key)] {
-    return [key, handed = std::make_shared<bool>(false)](const ProgramState& state) {
+    return [key, handed = std::make_shared<bool>(false)](const Seen& seen) {
       if (*handed) return Answer{ESCAPE};
       *handed = true;
-      return Answer{key(state), true};
+      return Answer{key(seen), true};
     };
   };
 }
@@ -139,38 +158,37 @@ KeyPress small_letter(float letter) {
 
 void ShapesPicture(benchmark::State& bench) {
   const int letter = static_cast<int>(bench.range(0));
-  run_timed(bench, 1, once([letter](const ProgramState&) { return character(64 + letter); }),
+  run_timed(bench, 1, once([letter](const Seen&) { return character(64 + letter); }),
             Measure::RESPONSE);
 }
 BENCHMARK(ShapesPicture)->DenseRange(1, 26)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void ShapesQuestionMark(benchmark::State& bench) {
-  run_timed(bench, 1, once([](const ProgramState&) { return character('5'); }), Measure::RESPONSE);
+  run_timed(bench, 1, once([](const Seen&) { return character('5'); }), Measure::RESPONSE);
 }
 BENCHMARK(ShapesQuestionMark)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void KeyChaseRoundSetUp(benchmark::State& bench) {
-  run_timed(bench, 2, once([](const ProgramState&) { return ESCAPE; }), Measure::SET_UP);
+  run_timed(bench, 2, once([](const Seen&) { return ESCAPE; }), Measure::SET_UP);
 }
 BENCHMARK(KeyChaseRoundSetUp)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The praise, the small letter and the picture, up to the jet's first frame.
 void KeyChaseRightAnswer(benchmark::State& bench) {
-  run_timed(bench, 2,
-            once([](const ProgramState& state) { return small_letter(state.chase_letter); }),
+  run_timed(bench, 2, once([](const Seen& seen) { return small_letter(seen.chase.chase_letter); }),
             Measure::RESPONSE);
 }
 BENCHMARK(KeyChaseRightAnswer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The retry message, and after the pause its removal and the prompt again.
 void KeyChaseWrongAnswer(benchmark::State& bench) {
-  run_timed(bench, 2, once([](const ProgramState&) { return character('5'); }), Measure::TOTAL);
+  run_timed(bench, 2, once([](const Seen&) { return character('5'); }), Measure::TOTAL);
 }
 BENCHMARK(KeyChaseWrongAnswer)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void LetterMatchSetUp(benchmark::State& bench) {
-  run_timed(bench, static_cast<float>(bench.range(0)),
-            once([](const ProgramState&) { return ESCAPE; }), Measure::SET_UP);
+  run_timed(bench, static_cast<float>(bench.range(0)), once([](const Seen&) { return ESCAPE; }),
+            Measure::SET_UP);
 }
 BENCHMARK(LetterMatchSetUp)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -178,10 +196,12 @@ BENCHMARK(LetterMatchSetUp)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::
 // first frame.
 void LetterMatchPraise(benchmark::State& bench) {
   auto make_chooser = [] {
-    return [handed = std::make_shared<bool>(false)](const ProgramState& state) {
+    return [handed = std::make_shared<bool>(false)](const Seen& seen) {
       if (*handed) return Answer{ESCAPE};
-      const auto box = static_cast<std::size_t>(state.box_x / 113);
-      if (state.choice_letters[box] != state.target_letter) return Answer{character(' ')};
+      const auto box = static_cast<std::size_t>(seen.program.box_x / 113);
+      if (seen.match.choice_letters[box] != seen.match.target_letter) {
+        return Answer{character(' ')};
+      }
       *handed = true;
       return Answer{character(toly::ENTER_KEY), true};
     };
@@ -192,19 +212,19 @@ BENCHMARK(LetterMatchPraise)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark:
 
 // A step of the box cursor: two puts of the cursor image.
 void LetterMatchCursorStep(benchmark::State& bench) {
-  run_timed(bench, 3, once([](const ProgramState&) { return character(' '); }), Measure::TOTAL);
+  run_timed(bench, 3, once([](const Seen&) { return character(' '); }), Measure::TOTAL);
 }
 BENCHMARK(LetterMatchCursorStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void MissingLetterSetUp(benchmark::State& bench) {
-  run_timed(bench, static_cast<float>(bench.range(0)),
-            once([](const ProgramState&) { return ESCAPE; }), Measure::SET_UP);
+  run_timed(bench, static_cast<float>(bench.range(0)), once([](const Seen&) { return ESCAPE; }),
+            Measure::SET_UP);
 }
 BENCHMARK(MissingLetterSetUp)->DenseRange(7, 8)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void MissingLetterRightAnswer(benchmark::State& bench) {
   run_timed(bench, static_cast<float>(bench.range(0)),
-            once([](const ProgramState& state) { return small_letter(state.missing_letter); }),
+            once([](const Seen& seen) { return small_letter(seen.missing.missing_letter); }),
             Measure::RESPONSE);
 }
 BENCHMARK(MissingLetterRightAnswer)
@@ -213,11 +233,11 @@ BENCHMARK(MissingLetterRightAnswer)
     ->Unit(benchmark::kMicrosecond);
 
 void MissingLetterWrongAnswer(benchmark::State& bench) {
-  run_timed(
-      bench, static_cast<float>(bench.range(0)), once([](const ProgramState& state) {
-        return small_letter(static_cast<float>(static_cast<int>(state.missing_letter) % 26 + 1));
-      }),
-      Measure::TOTAL);
+  run_timed(bench, static_cast<float>(bench.range(0)), once([](const Seen& seen) {
+              return small_letter(
+                  static_cast<float>(static_cast<int>(seen.missing.missing_letter) % 26 + 1));
+            }),
+            Measure::TOTAL);
 }
 BENCHMARK(MissingLetterWrongAnswer)
     ->DenseRange(7, 8)

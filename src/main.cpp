@@ -310,6 +310,7 @@ int main(int argc, char** argv) {
   toly::Machine& machine = state->machine;
   state->speech = settings.speech;
   state->letter_z = settings.letter_z_zed ? toly::LetterZ::ZED : toly::LetterZ::ZEE;
+  state->language = toly::language_named(settings.language);
 
   std::unique_ptr<toly::Platform> platform;
   toly::HeadlessPlatform* headless = nullptr;

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "activities/program_state.hpp"
+#include "activities/context.hpp"
 
 namespace toly {
 
@@ -27,9 +27,9 @@ constexpr int JET_STEP = 2;
 
 // Queues the tune in the background and flies the jet; returns when the jet has reached the
 // right end (the tune may still sound). The jet stays at (236, 0).
-void play_right_answer_tune(ProgramState& state);
+void play_right_answer_tune(Context& context);
 // Before the first right answer of a run the player is still in the foreground and holds the
 // caller until the last note begins; after it the notes are only queued.
-void play_retry_tune(ProgramState& state);
+void play_retry_tune(Machine& machine);
 
 }  // namespace toly

@@ -30,15 +30,15 @@ void print_at(Screen& screen, int row, int column, std::string_view text) {
   print_text(screen, text, true);
 }
 
-void show_try_again(ProgramState& state, std::string_view sentence, float letter) {
-  Screen& screen = state.machine.screen;
+void show_try_again(Context& context, std::string_view sentence, float letter) {
+  Screen& screen = context.machine.screen;
   set_colour(screen, 4);
   print_at(screen, 3, 8, PLEASE_TRY_AGAIN);
   print_at(screen, 23, 8, PLEASE_TRY_AGAIN);
-  say(state, sentence, letter);
-  play_retry_tune(state);
+  context.say(sentence, letter);
+  play_retry_tune(context.machine);
   // The counted pause: the steps do nothing, so their time passes in one wait.
-  state.machine.platform->pause(TRY_AGAIN_PAUSE_TICKS);
+  context.machine.platform->pause(TRY_AGAIN_PAUSE_TICKS);
   print_at(screen, 3, 8, MESSAGE_BLANKS);
   print_at(screen, 23, 8, MESSAGE_BLANKS);
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "activities/program_state.hpp"
+#include "activities/context.hpp"
 #include "media/keyboard.hpp"
 #include "media/tone_player.hpp"
 
@@ -43,6 +43,6 @@ void print_at(Screen& screen, int row, int column, std::string_view text);
 
 // "**** PLEASE TRY AGAIN **** " in red on rows 3 and 23, the retry tune, the counted pause, and
 // both texts erased again; `sentence` for `letter` is said with it.
-void show_try_again(ProgramState& state, std::string_view sentence, float letter);
+void show_try_again(Context& context, std::string_view sentence, float letter);
 
 }  // namespace toly

@@ -4,7 +4,6 @@
 #include "activities/activities.hpp"
 #include "activities/answer_tunes.hpp"
 #include "activities/answers.hpp"
-#include "activities/speech_table.hpp"
 #include "art/glyphs.hpp"
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
@@ -15,61 +14,66 @@ namespace {
 
 // The first round follows the child's Enter on the menu; every later one the game's own progress
 // after the praise, whose words it lets end.
-void start_round(ProgramState& state, SpeechTurn turn) {
-  Screen& screen = state.machine.screen;
-  state.machine.keyboard.buffer.take_taps(true);
+void start_round(Context& context, KeyChaseState& state, SpeechTurn turn) {
+  Screen& screen = context.machine.screen;
+  context.machine.keyboard.buffer.take_taps(true);
   clear_screen(screen);  // also puts the Pen at the centre, (160, 100)
-  reseed_from_clock(state.machine);
-  state.chase_letter = random_whole_number(state.machine, 26);
+  reseed_from_clock(context.machine);
+  state.chase_letter = random_whole_number(context.machine, 26);
   set_colour(screen, 14);
   print_at(screen, 23, 10, "PRESS THE LETTER :");
   run_draw_script(screen, "BM+55,-0");
   draw_medium_strip(screen);
   run_draw_script(screen, "BM190,100");
   draw_capital_glyph(screen, state.chase_letter);
-  say(state, speech::CHASE_ROUND, state.chase_letter, turn);
+  context.say(context.sentences().chase_round, state.chase_letter, turn);
 }
 
-void praise(ProgramState& state) {
-  Screen& screen = state.machine.screen;
+void praise(Context& context, const KeyChaseState& state) {
+  Screen& screen = context.machine.screen;
   // Nothing on the praise and the jet's flight takes a tap.
-  state.machine.keyboard.buffer.take_taps(false);
+  context.machine.keyboard.buffer.take_taps(false);
   run_draw_script(screen, "BM250,100");
   draw_small_glyph(screen, state.chase_letter);
   run_draw_script(screen, "BM 15,40");
-  state.captions.caption_row = 19;
-  state.captions.caption_column = 7;
+  context.captions.caption_row = 19;
+  context.captions.caption_column = 7;
   set_colour(screen, 13);
   print_at(screen, 23, 8, "     THAT'S RIGHT !!!!");
   set_colour(screen, 4);  // the caption's colour
-  draw_picture(screen, state.captions, state.chase_letter);
-  say_praise(state, speech::CHASE_RIGHT, state.chase_letter);
-  play_right_answer_tune(state);
+  context.draw_picture(state.chase_letter);
+  context.say_praise(context.sentences().chase_right, state.chase_letter);
+  play_right_answer_tune(context);
 }
 
 }  // namespace
 
-void run_key_chase(ProgramState& state) {
+void run_key_chase(Context& context) {
+  KeyChaseState state;
+  run_key_chase(context, state);
+}
+
+void run_key_chase(Context& context, KeyChaseState& state) {
   for (SpeechTurn turn = SpeechTurn::CUT;; turn = SpeechTurn::AFTER) {
-    start_round(state, turn);
+    start_round(context, state, turn);
     for (;;) {
-      const KeyOrTap input = wait_key_or_tap(state.machine);
+      const KeyOrTap input = wait_key_or_tap(context.machine);
       if (input.key.empty()) {
-        say(state, speech::CHASE_ROUND, state.chase_letter);
+        context.say(context.sentences().chase_round, state.chase_letter);
         continue;
       }
       const int key_code = key_code_of(input.key);
       if (key_code == ESCAPE_KEY) {
-        state.captions.hide_caption = 0;
+        context.captions.hide_caption = 0;
         return;
       }
       if (letter_of_key_code(key_code) == state.chase_letter) {
-        praise(state);
+        praise(context, state);
         break;
       }
-      show_try_again(state, speech::CHASE_TRY_AGAIN, state.chase_letter);
-      set_colour(state.machine.screen, 14);
-      print_at(state.machine.screen, 23, 10, "PRESS THE LETTER :");
+      show_try_again(context, context.sentences().chase_try_again, state.chase_letter);
+      set_colour(context.machine.screen, 14);
+      print_at(context.machine.screen, 23, 10, "PRESS THE LETTER :");
     }
   }
 }

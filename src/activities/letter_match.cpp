@@ -10,7 +10,6 @@
 #include "activities/activities.hpp"
 #include "activities/answer_tunes.hpp"
 #include "activities/answers.hpp"
-#include "activities/speech_table.hpp"
 #include "art/glyphs.hpp"
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
@@ -63,20 +62,20 @@ void draw_letter(Screen& screen, bool capital, float letter) {
   }
 }
 
-void put_cursor(ProgramState& state) {
-  put_block(state.machine.screen, {round_to_integer(state.box_x), round_to_integer(state.box_y)},
-            state.box_image, BlockAction::XOR);
+void put_cursor(Context& context) {
+  put_block(context.machine.screen,
+            {round_to_integer(context.box_x), round_to_integer(context.box_y)}, context.box_image,
+            BlockAction::XOR);
 }
 
-void make_cursor_image(ProgramState& state, int height) {
-  Screen& screen = state.machine.screen;
+void make_cursor_image(Context& context, int height) {
+  Screen& screen = context.machine.screen;
   draw_box(screen, {1, 1}, {80, height}, 4);
-  state.box_image = get_block(screen, {1, 1}, {80, height}, BOX_IMAGE_STORAGE);
-  put_block(screen, {1, 1}, state.box_image, BlockAction::XOR);
+  context.box_image = get_block(screen, {1, 1}, {80, height}, BOX_IMAGE_STORAGE);
+  put_block(screen, {1, 1}, context.box_image, BlockAction::XOR);
 }
 
-void choose_letters(ProgramState& state) {
-  Machine& machine = state.machine;
+void choose_letters(Machine& machine, LetterMatchState& state) {
   reseed_from_clock(machine);
   auto& letters = state.choice_letters;
   letters[0] = random_whole_number(machine, 26);
@@ -91,27 +90,29 @@ void choose_letters(ProgramState& state) {
 }
 
 // What a puzzle asks aloud: the letter in the boxes' case, or the first letter of the picture.
-std::string_view puzzle_sentence(const VariantLayout& variant) {
-  if (variant.target == Target::PICTURE) return speech::MATCH_PICTURE;
-  return variant.capitals_in_boxes ? speech::MATCH_FIND_BIG : speech::MATCH_FIND_SMALL;
+std::string_view puzzle_sentence(const Sentences& sentences, const VariantLayout& variant) {
+  if (variant.target == Target::PICTURE) return sentences.match_picture;
+  return variant.capitals_in_boxes ? sentences.match_find_big : sentences.match_find_small;
 }
 
 // What a wrong answer says: the same question, without the picture's name.
-std::string_view try_again_sentence(const VariantLayout& variant) {
-  if (variant.target == Target::PICTURE) return speech::MATCH_TRY_AGAIN_PICTURE;
-  return variant.capitals_in_boxes ? speech::MATCH_TRY_AGAIN_BIG : speech::MATCH_TRY_AGAIN_SMALL;
+std::string_view try_again_sentence(const Sentences& sentences, const VariantLayout& variant) {
+  if (variant.target == Target::PICTURE) return sentences.match_try_again_picture;
+  return variant.capitals_in_boxes ? sentences.match_try_again_big
+                                   : sentences.match_try_again_small;
 }
 
 // The first puzzle follows the child's Enter on the menu; every later one the game's own progress
 // after the praise, whose words it lets end.
-void set_up_puzzle(ProgramState& state, const VariantLayout& variant, SpeechTurn turn) {
-  Screen& screen = state.machine.screen;
-  state.machine.keyboard.buffer.take_taps(true);
+void set_up_puzzle(Context& context, LetterMatchState& state, const VariantLayout& variant,
+                   SpeechTurn turn) {
+  Screen& screen = context.machine.screen;
+  context.machine.keyboard.buffer.take_taps(true);
   clear_screen(screen);
-  if (state.solved_count == 0) make_cursor_image(state, variant.box_height);
-  state.box_x = 0;
-  state.box_y = static_cast<float>(variant.box_top);
-  put_cursor(state);
+  if (state.solved_count == 0) make_cursor_image(context, variant.box_height);
+  context.box_x = 0;
+  context.box_y = static_cast<float>(variant.box_top);
+  put_cursor(context);
   // In the colour last set: the menu's yellow at first, the praise's light magenta later.
   if (variant.target != Target::PICTURE) {
     for (int line = 0; line < 3; ++line) {
@@ -121,10 +122,10 @@ void set_up_puzzle(ProgramState& state, const VariantLayout& variant, SpeechTurn
       print_at(screen, 1 + 2 * line, 31, MATCH_CAPTIONS[static_cast<std::size_t>(line)]);
     }
   }
-  choose_letters(state);
+  choose_letters(context.machine, state);
   if (variant.target == Target::PICTURE) {
     run_draw_script(screen, "BM100,0");
-    draw_picture(screen, state.captions, state.target_letter);
+    context.draw_picture(state.target_letter);
   } else {
     run_draw_script(screen, "bm155,52");
     draw_letter_strip(screen);
@@ -137,14 +138,14 @@ void set_up_puzzle(ProgramState& state, const VariantLayout& variant, SpeechTurn
     run_draw_script(screen, variant.pen_of[box]);
     draw_letter(screen, variant.capitals_in_boxes, state.choice_letters[box]);
   }
-  say(state, puzzle_sentence(variant), state.target_letter, turn);
+  context.say(puzzle_sentence(context.sentences(), variant), state.target_letter, turn);
 }
 
-void step_cursor(ProgramState& state) {
-  put_cursor(state);
-  state.box_x += BOX_STEP;
-  if (state.box_x > BOX_LEFT_EDGES.back()) state.box_x = 0;
-  put_cursor(state);
+void step_cursor(Context& context) {
+  put_cursor(context);
+  context.box_x += BOX_STEP;
+  if (context.box_x > BOX_LEFT_EDGES.back()) context.box_x = 0;
+  put_cursor(context);
 }
 
 // The answer box whose cursor, from its left edge to the last screen row, covers the tapped
@@ -160,55 +161,60 @@ std::optional<std::size_t> box_at(Tap tap, const VariantLayout& variant) {
 
 // A tap on a box: the cursor goes there as Space would take it, naming the box's letter as Space
 // does; a tap on the box under the cursor moves nothing and says nothing.
-void tap_box(ProgramState& state, std::size_t box) {
-  if (state.box_x == BOX_LEFT_EDGES[box]) return;
-  put_cursor(state);
-  state.box_x = BOX_LEFT_EDGES[box];
-  put_cursor(state);
-  say(state, speech::MATCH_BOX, state.choice_letters[box]);
+void tap_box(Context& context, const LetterMatchState& state, std::size_t box) {
+  if (context.box_x == BOX_LEFT_EDGES[box]) return;
+  put_cursor(context);
+  context.box_x = BOX_LEFT_EDGES[box];
+  put_cursor(context);
+  context.say(context.sentences().match_box, state.choice_letters[box]);
 }
 
 // The letter of the answer box under the cursor.
-float letter_under_cursor(const ProgramState& state) {
+float letter_under_cursor(const Context& context, const LetterMatchState& state) {
   for (std::size_t box = 0; box < BOX_LEFT_EDGES.size(); ++box) {
-    if (state.box_x == BOX_LEFT_EDGES[box]) return state.choice_letters[box];
+    if (context.box_x == BOX_LEFT_EDGES[box]) return state.choice_letters[box];
   }
   return state.picked_letter;
 }
 
 }  // namespace
 
-void run_letter_match(ProgramState& state, LetterMatchVariant which) {
-  const VariantLayout& variant = LETTER_MATCH_VARIANTS[static_cast<std::size_t>(which)];
+void run_letter_match(Context& context) {
+  LetterMatchState state;
+  run_letter_match(context, state);
+}
+
+void run_letter_match(Context& context, LetterMatchState& state) {
+  const VariantLayout& variant = LETTER_MATCH_VARIANTS[static_cast<std::size_t>(context.variant)];
   state.solved_count = 0;
-  state.captions.hide_caption = 1;
-  set_up_puzzle(state, variant, SpeechTurn::CUT);
+  context.captions.hide_caption = 1;
+  set_up_puzzle(context, state, variant, SpeechTurn::CUT);
   for (;;) {
-    const KeyOrTap input = read_key_or_tap(state.machine);
+    const KeyOrTap input = read_key_or_tap(context.machine);
     const std::string& key = input.key;
     if (key == character_from_code(ESCAPE_KEY)) {
-      state.captions.hide_caption = 0;
+      context.captions.hide_caption = 0;
       return;
     }
     const std::optional<std::size_t> tapped =
         input.tap ? box_at(*input.tap, variant) : std::nullopt;
     if (input.hear_again || (input.tap && input.tap->y < variant.box_top)) {
-      say(state, puzzle_sentence(variant), state.target_letter);
+      context.say(puzzle_sentence(context.sentences(), variant), state.target_letter);
     }
-    if (tapped) tap_box(state, *tapped);
+    if (tapped) tap_box(context, state, *tapped);
     if (key == character_from_code(ENTER_KEY) || tapped) {
-      state.picked_letter = letter_under_cursor(state);
+      state.picked_letter = letter_under_cursor(context, state);
       if (state.picked_letter == state.target_letter) {
-        show_letter_match_praise(state, state.target_letter);
+        show_letter_match_praise(context, state.target_letter);
         ++state.solved_count;
-        set_up_puzzle(state, variant, SpeechTurn::AFTER);
+        set_up_puzzle(context, state, variant, SpeechTurn::AFTER);
       } else {
-        say(state, try_again_sentence(variant), state.target_letter);
-        play_retry_tune(state);
+        context.say(try_again_sentence(context.sentences(), variant), state.target_letter);
+        play_retry_tune(context.machine);
       }
     } else if (key == character_from_code(SPACE_KEY)) {
-      step_cursor(state);
-      say(state, speech::MATCH_BOX, letter_under_cursor(state));
+      step_cursor(context);
+      context.say(context.sentences().match_box, letter_under_cursor(context, state));
     }
   }
 }

@@ -5,7 +5,6 @@
 #include "activities/activities.hpp"
 #include "activities/answer_tunes.hpp"
 #include "activities/answers.hpp"
-#include "activities/speech_table.hpp"
 #include "art/art_step.hpp"
 #include "art/glyphs.hpp"
 #include "media/draw_script.hpp"
@@ -31,10 +30,10 @@ constexpr int FACE_COUNT = 2;
 
 }  // namespace
 
-void show_letter_match_praise(ProgramState& state, float target_letter) {
-  Screen& screen = state.machine.screen;
+void show_letter_match_praise(Context& context, float target_letter) {
+  Screen& screen = context.machine.screen;
   // Nothing on the praise and the jet's flight takes a tap.
-  state.machine.keyboard.buffer.take_taps(false);
+  context.machine.keyboard.buffer.take_taps(false);
   clear_screen(screen);
   run_draw_script(screen, "BM162,115");
   draw_medium_strip(screen);
@@ -46,8 +45,8 @@ void show_letter_match_praise(ProgramState& state, float target_letter) {
   for (int face = 1; face <= FACE_COUNT; ++face) run_art_steps(screen, FACE_RECIPE);
   set_colour(screen, 13);
   print_at(screen, 22, 11, "  THAT'S RIGHT !!!!");
-  say_praise(state, speech::MATCH_PRAISE, target_letter);
-  play_right_answer_tune(state);
+  context.say_praise(context.sentences().match_praise, target_letter);
+  play_right_answer_tune(context);
 }
 
 }  // namespace toly

@@ -6,7 +6,6 @@
 #include "activities/activities.hpp"
 #include "activities/answer_tunes.hpp"
 #include "activities/answers.hpp"
-#include "activities/speech_table.hpp"
 #include "art/glyphs.hpp"
 #include "media/draw_script.hpp"
 #include "media/keyboard.hpp"
@@ -15,27 +14,27 @@
 namespace toly {
 namespace {
 
-void draw_variant_letter(ProgramState& state, LetterCase letters, float letter) {
+void draw_variant_letter(Context& context, LetterCase letters, float letter) {
   if (letters == LetterCase::SMALL) {
-    draw_small_glyph(state.machine.screen, letter);
+    draw_small_glyph(context.machine.screen, letter);
   } else {
-    draw_capital_glyph(state.machine.screen, letter);
+    draw_capital_glyph(context.machine.screen, letter);
   }
 }
 
-void set_up_puzzle(ProgramState& state, LetterCase letters) {
-  Screen& screen = state.machine.screen;
-  state.machine.keyboard.buffer.take_taps(true);
-  reseed_from_clock(state.machine);
+void set_up_puzzle(Context& context, MissingLetterState& state, LetterCase letters) {
+  Screen& screen = context.machine.screen;
+  context.machine.keyboard.buffer.take_taps(true);
+  reseed_from_clock(context.machine);
   clear_screen(screen);
   // Two more letters must follow the first one: it is 1 (A) to 24 (X).
-  state.first_letter = random_whole_number(state.machine, 24);
+  state.first_letter = random_whole_number(context.machine, 24);
   run_draw_script(screen, "BM160,115");
   draw_wide_strip(screen);
   run_draw_script(screen, "BM100,115");
-  draw_variant_letter(state, letters, state.first_letter);
+  draw_variant_letter(context, letters, state.first_letter);
   run_draw_script(screen, "BM150,115");
-  draw_variant_letter(state, letters, state.first_letter + 1);
+  draw_variant_letter(context, letters, state.first_letter + 1);
   state.missing_letter = state.first_letter + 2;
   run_draw_script(screen, "BM175,132");
   run_draw_script(screen, "C4R50U69L50D69");
@@ -46,32 +45,38 @@ void ask(Screen& screen) {
   print_at(screen, 3, 8, "PRESS CORRECT LETTER ____ ");
 }
 
-void praise(ProgramState& state, LetterCase letters, float letter) {
-  Screen& screen = state.machine.screen;
+void praise(Context& context, LetterCase letters, float letter) {
+  Screen& screen = context.machine.screen;
   // Nothing on the praise and the jet's flight takes a tap.
-  state.machine.keyboard.buffer.take_taps(false);
-  draw_variant_letter(state, letters, letter);
+  context.machine.keyboard.buffer.take_taps(false);
+  draw_variant_letter(context, letters, letter);
   set_colour(screen, 13);
   print_at(screen, 3, 8, MESSAGE_BLANKS);
   print_at(screen, 23, 8, "***** THAT'S RIGHT ! ***** ");
-  say_praise(state, speech::MISSING_RIGHT, letter);
-  play_right_answer_tune(state);
+  context.say_praise(context.sentences().missing_right, letter);
+  play_right_answer_tune(context);
 }
 
 }  // namespace
 
-void run_missing_letter(ProgramState& state, LetterCase letters) {
-  Screen& screen = state.machine.screen;
+void run_missing_letter(Context& context) {
+  MissingLetterState state;
+  run_missing_letter(context, state);
+}
+
+void run_missing_letter(Context& context, MissingLetterState& state) {
+  const auto letters = static_cast<LetterCase>(context.variant);
+  Screen& screen = context.machine.screen;
   // The first puzzle follows the child's Enter on the menu; every later one the game's own
   // progress after the praise, whose words it lets end.
   for (SpeechTurn turn = SpeechTurn::CUT;; turn = SpeechTurn::AFTER) {
-    set_up_puzzle(state, letters);
+    set_up_puzzle(context, state, letters);
     ask(screen);
-    say(state, speech::MISSING_PUZZLE, state.first_letter, turn);
+    context.say(context.sentences().missing_puzzle, state.first_letter, turn);
     for (;;) {
-      const KeyOrTap input = wait_key_or_tap(state.machine);
+      const KeyOrTap input = wait_key_or_tap(context.machine);
       if (input.key.empty()) {
-        say(state, speech::MISSING_PUZZLE, state.first_letter);
+        context.say(context.sentences().missing_puzzle, state.first_letter);
         continue;
       }
       state.key_number = static_cast<float>(key_code_of(input.key));
@@ -81,10 +86,10 @@ void run_missing_letter(ProgramState& state, LetterCase letters) {
       const std::optional<float> letter = letter_of_key_code(truncate_to_integer(state.key_number));
       if (!letter) continue;
       if (*letter == state.missing_letter) {
-        praise(state, letters, *letter);
+        praise(context, letters, *letter);
         break;
       }
-      show_try_again(state, speech::MISSING_TRY_AGAIN, state.first_letter);
+      show_try_again(context, context.sentences().missing_try_again, state.first_letter);
       ask(screen);
     }
   }

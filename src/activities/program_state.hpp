@@ -1,10 +1,15 @@
-// The program-wide variables: the services' state and the few values the screens share. Like
-// every value of the game's logic they are single-precision reals.
+// The program-wide variables: the services' state, the few values the screens share (the menu's
+// `selection`, the box cursor's place and image that the menu and the letter match game both use,
+// the jet, the caption control) and the run's choices. Like every value of the game's logic they
+// are single-precision reals. What one activity alone keeps is in its own state struct
+// (activities.hpp).
 #pragma once
 
-#include <array>
+#include <span>
 
 #include "activities/journal.hpp"
+#include "activities/language.hpp"
+#include "activities/speech_table.hpp"
 #include "art/captions.hpp"
 #include "media/machine.hpp"
 #include "media/primitives.hpp"
@@ -21,8 +26,7 @@ static_assert(block_image_bytes(101, 21) <= BOX_IMAGE_STORAGE &&
               block_image_bytes(80, 115) <= BOX_IMAGE_STORAGE);
 static_assert(block_image_bytes(81, 33) <= JET_IMAGE_STORAGE);
 
-// How the last letter is said: "zee", or "zed" for the families who say so.
-enum class LetterZ { ZEE, ZED };
+struct MenuRow;
 
 struct ProgramState {
   Machine machine;
@@ -32,18 +36,13 @@ struct ProgramState {
   float box_y = 0;
   BlockImage box_image;
   BlockImage jet_image;
-  // KEY CHASE: the letter asked for in this round.
-  float chase_letter = 0;
-  // The letter match game: right answers since it was entered, the three answer boxes' letters
-  // (left to right), the letter to be found and the one under the cursor at Enter.
-  float solved_count = 0;
-  std::array<float, 3> choice_letters{};
-  float target_letter = 0;
-  float picked_letter = 0;
-  // The missing letter: the first of the two letters shown, the one to be typed, the last key.
-  float first_letter = 0;
-  float missing_letter = 0;
-  float key_number = 0;
+  // The menu's rows, in their places' order (none: the game's own, MENU_ROWS), and the page of
+  // eight places the menu shows.
+  std::span<const MenuRow> menu_rows{};
+  float menu_page = 0;
+  // What is said and captioned, and by which voice; none: the game's own (english()).
+  const Language* language = nullptr;
+  const Language& spoken_language() const { return language ? *language : english(); }
   // Off: nothing is said aloud in this run (the command line's --no-speech).
   bool speech = true;
   LetterZ letter_z = LetterZ::ZEE;

@@ -3,7 +3,6 @@
 // says again what the frame shows, or asks again for a letter.
 #include "activities/activities.hpp"
 #include "activities/answers.hpp"
-#include "activities/speech_table.hpp"
 #include "art/glyphs.hpp"
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
@@ -12,26 +11,26 @@
 
 namespace toly {
 
-void run_shapes(ProgramState& state) {
-  Screen& screen = state.machine.screen;
-  state.machine.keyboard.buffer.take_taps(true);
+void run_shapes(Context& context) {
+  Screen& screen = context.machine.screen;
+  context.machine.keyboard.buffer.take_taps(true);
   clear_screen(screen);
-  state.captions.caption_row = 4;
-  state.captions.caption_column = 18;
+  context.captions.caption_row = 4;
+  context.captions.caption_column = 18;
   std::optional<float> shown_letter;
   for (;;) {
     // Printed in the colour the menu left, yellow.
     print_at(screen, 23, 14, "press a letter :");
     auto say_shown = [&] {
       if (shown_letter) {
-        say(state, speech::SHAPES_LETTER, *shown_letter);
+        context.say(context.sentences().shapes_letter, *shown_letter);
       } else {
-        say(state, speech::SHAPES_PROMPT);
+        context.say(context.sentences().shapes_prompt);
       }
     };
     say_shown();
-    KeyOrTap input = wait_key_or_tap(state.machine);
-    for (; input.key.empty(); input = wait_key_or_tap(state.machine)) say_shown();
+    KeyOrTap input = wait_key_or_tap(context.machine);
+    for (; input.key.empty(); input = wait_key_or_tap(context.machine)) say_shown();
     const int key_code = key_code_of(input.key);
     if (key_code == ESCAPE_KEY) return;
     clear_screen(screen);
@@ -39,7 +38,7 @@ void run_shapes(ProgramState& state) {
     run_draw_script(screen, "BM110,50");
     shown_letter = letter_of_key_code(key_code);
     if (shown_letter) {
-      draw_picture(screen, state.captions, *shown_letter);
+      context.draw_picture(*shown_letter);
     } else {
       draw_question_mark(screen);
     }

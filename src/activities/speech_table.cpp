@@ -3,14 +3,22 @@
 #include <optional>
 
 #include "art/letter_number.hpp"
-#include "media/machine.hpp"
 
 namespace toly {
 namespace {
 
-std::string_view entry(const std::array<std::string_view, 26>& table, float letter) {
+std::string_view letter_name(const Language& language, float letter, LetterZ letter_z) {
   const std::optional<std::size_t> index = letter_index(letter);
-  return index ? table[*index] : std::string_view();
+  if (!index) return {};
+  if (letter_z == LetterZ::ZED && *index == language.letter_names.size() - 1) {
+    return language.letter_z_zed;
+  }
+  return language.letter_names[*index];
+}
+
+std::string_view picture_word(const Language& language, float letter) {
+  const std::optional<std::size_t> index = letter_index(letter);
+  return index ? language.letters[*index].word : std::string_view();
 }
 
 std::string with_capital(std::string_view text) {
@@ -21,22 +29,19 @@ std::string with_capital(std::string_view text) {
 
 }  // namespace
 
-std::string spoken_text(std::string_view sentence, float letter, const SpokenChoices& choices) {
+std::string spoken_text(const Language& language, std::string_view sentence, float letter,
+                        const SpokenChoices& choices) {
   struct Blank {
     std::string_view name;
     std::string_view value;
     bool capital;
   };
-  auto letter_name = [&choices](float number) {
-    if (choices.letter_z == LetterZ::ZED && letter_index(number) == LETTER_NAMES.size() - 1) {
-      return LETTER_Z_ZED;
-    }
-    return entry(LETTER_NAMES, number);
-  };
-  const std::string_view name = letter_name(letter);
-  const std::string_view next = letter_name(letter + 1);
-  const std::string_view word = entry(PICTURE_WORDS, letter);
-  const std::string_view praise = PRAISE_WORDINGS[choices.praise % PRAISE_WORDINGS.size()];
+  const std::string_view name = letter_name(language, letter, choices.letter_z);
+  const std::string_view next = letter_name(language, letter + 1, choices.letter_z);
+  const std::string_view word = picture_word(language, letter);
+  const std::span<const std::string_view> wordings = language.praise_wordings;
+  const std::string_view praise =
+      wordings.empty() ? std::string_view() : wordings[choices.praise % wordings.size()];
   const std::array<Blank, 7> blanks = {{
       {"{letter}", name, false},
       {"{Letter}", name, true},
@@ -65,15 +70,8 @@ std::string spoken_text(std::string_view sentence, float letter, const SpokenCho
   return out;
 }
 
-void say(ProgramState& state, std::string_view sentence, float letter, SpeechTurn turn) {
-  if (!state.speech) return;
-  state.machine.platform->say(spoken_text(sentence, letter, {state.letter_z, state.praise_count}),
-                              turn);
-}
-
-void say_praise(ProgramState& state, std::string_view sentence, float letter) {
-  say(state, sentence, letter);
-  ++state.praise_count;
+std::string spoken_text(std::string_view sentence, float letter, const SpokenChoices& choices) {
+  return spoken_text(english(), sentence, letter, choices);
 }
 
 }  // namespace toly

@@ -1,95 +1,53 @@
-// What the game says aloud, in one place: the letters' names, the pictures' words and the
-// sentences of every screen that speaks (the menu items' spoken names are in their menu rows). A
-// child who cannot read yet hears what the screen asks, in the same short words every time.
-//
-// Letters are written as their spoken names ("kay", "double-you") so that every voice says the
-// name, never a sound or the article "a". In a sentence, {letter} and {word} stand for the
-// letter's name and its picture's word, {Letter} and {Word} for the same starting with a capital,
-// and {next} / {Next} for the name of the letter after it; {Praise} is the praise's wording of
-// this time, taken in turn from PRAISE_WORDINGS.
+// How a sentence of a language (activities/language.hpp) becomes what is said: its blanks
+// filled for one letter. Letters are written as their spoken names so that every voice says the
+// name, never a sound or the article "a".
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "activities/program_state.hpp"
+#include "activities/language.hpp"
 
 namespace toly {
 
-// Indexed by LetterNumber - 1. "eigh" and "ef" are the spellings that voices read as the names of
-// A and F: "ay" is read as "eye", and "eff" spelt out.
-inline constexpr std::array<std::string_view, 26> LETTER_NAMES = {
-    "eigh", "bee", "see", "dee", "ee",         "ef", "gee", "aitch", "eye",
-    "jay",  "kay", "el",  "em",  "en",         "oh", "pee", "cue",   "ar",
-    "ess",  "tee", "you", "vee", "double-you", "ex", "why", "zee",
-};
-// Z for the families who say zed (the letter-z setting).
-inline constexpr std::string_view LETTER_Z_ZED = "zed";
-
-// The pictures' captions in a child's own words, indexed by LetterNumber - 1.
-inline constexpr std::array<std::string_view, 26> PICTURE_WORDS = {
-    "apple", "ball",   "cat",      "duck", "elephant", "fish",      "globe",  "hat",   "ice cream",
-    "jet",   "key",    "lock",     "mop",  "nail",     "octopus",   "pencil", "queen", "ring",
-    "shoe",  "turtle", "umbrella", "vine", "wagon",    "xylophone", "yo-yo",  "zebra",
-};
-
-// The praise of a right answer, a different wording each time, in this order round and round.
-inline constexpr std::array<std::string_view, 3> PRAISE_WORDINGS = {
-    "That's right!",
-    "Well done!",
-    "Yes!",
-};
-
-namespace speech {
-
-// SHAPES: a letter key, and any other key (and the empty frame at the start).
-inline constexpr std::string_view SHAPES_LETTER = "{Letter}. {Word}.";
-inline constexpr std::string_view SHAPES_PROMPT = "Press a letter.";
-// KEY CHASE: a round is shown, a wrong key, and the right key.
-inline constexpr std::string_view CHASE_ROUND = "Find {letter}.";
-inline constexpr std::string_view CHASE_TRY_AGAIN = "Try again. Find {letter}.";
-inline constexpr std::string_view CHASE_RIGHT = "{Praise} {Letter} is for {word}.";
-// The letter match game: a puzzle with a small letter, a big letter or a picture at the top, the
-// same puzzle after a wrong answer, the letter of the box the cursor lands on, and the praise.
-inline constexpr std::string_view MATCH_FIND_BIG = "Find the big letter for {letter}.";
-inline constexpr std::string_view MATCH_FIND_SMALL = "Find the small letter for {letter}.";
-inline constexpr std::string_view MATCH_PICTURE = "{Word}. Which letter does {word} start with?";
-inline constexpr std::string_view MATCH_TRY_AGAIN_BIG =
-    "Try again. Find the big letter for {letter}.";
-inline constexpr std::string_view MATCH_TRY_AGAIN_SMALL =
-    "Try again. Find the small letter for {letter}.";
-inline constexpr std::string_view MATCH_TRY_AGAIN_PICTURE =
-    "Try again. Which letter does {word} start with?";
-inline constexpr std::string_view MATCH_BOX = "{Letter}.";
-inline constexpr std::string_view MATCH_PRAISE = "{Praise} {Letter} is for {word}.";
-// The missing letter: a puzzle of two letters, the same after a wrong key, and the right third.
-inline constexpr std::string_view MISSING_PUZZLE = "{Letter}, {next}, and...?";
-inline constexpr std::string_view MISSING_TRY_AGAIN = "Try again. {Letter}, {next}, and...?";
-inline constexpr std::string_view MISSING_RIGHT = "{Praise} {Letter}!";
-// The quit question.
-inline constexpr std::string_view QUIT_QUESTION = "Do you want to stop? Press why, then Enter.";
-
-}  // namespace speech
+// How the last letter is said: "zee", or "zed" for the families who say so.
+enum class LetterZ { ZEE, ZED };
 
 // How the blanks that are not the letter's are filled.
 struct SpokenChoices {
   LetterZ letter_z = LetterZ::ZEE;
-  std::size_t praise = 0;  // the praise's turn: an index into PRAISE_WORDINGS, round and round
+  std::size_t praise = 0;  // the praise's turn: an index into the praise wordings, round and round
 };
 
-// `sentence` with its blanks filled in for `letter` (a LetterNumber, 1 to 26). A letter out of
-// that range fills them with nothing.
+// `sentence` with its blanks filled in for `letter` (a LetterNumber, 1 to 26) from `language`. A
+// letter out of that range fills them with nothing.
+std::string spoken_text(const Language& language, std::string_view sentence, float letter = 0,
+                        const SpokenChoices& choices = {});
+// The same in the game's own language.
 std::string spoken_text(std::string_view sentence, float letter = 0,
                         const SpokenChoices& choices = {});
 
-// Asks the platform to say `sentence` for `letter`, unless speech is off for this run: at once,
-// cutting what is being said, for what the child did; after it (SpeechTurn::AFTER) for what the
-// game's own progress brings.
-void say(ProgramState& state, std::string_view sentence, float letter = 0,
-         SpeechTurn turn = SpeechTurn::CUT);
-// The same for a sentence of praise: each one takes the next wording in turn, whatever the
-// game's random numbers are.
-void say_praise(ProgramState& state, std::string_view sentence, float letter);
+// The game's own language's sentences by name, for the tools and tests that speak of them.
+namespace speech {
+inline const std::string_view& SHAPES_LETTER = english().sentences.shapes_letter;
+inline const std::string_view& SHAPES_PROMPT = english().sentences.shapes_prompt;
+inline const std::string_view& CHASE_ROUND = english().sentences.chase_round;
+inline const std::string_view& CHASE_TRY_AGAIN = english().sentences.chase_try_again;
+inline const std::string_view& CHASE_RIGHT = english().sentences.chase_right;
+inline const std::string_view& MATCH_FIND_BIG = english().sentences.match_find_big;
+inline const std::string_view& MATCH_FIND_SMALL = english().sentences.match_find_small;
+inline const std::string_view& MATCH_PICTURE = english().sentences.match_picture;
+inline const std::string_view& MATCH_TRY_AGAIN_BIG = english().sentences.match_try_again_big;
+inline const std::string_view& MATCH_TRY_AGAIN_SMALL = english().sentences.match_try_again_small;
+inline const std::string_view& MATCH_TRY_AGAIN_PICTURE =
+    english().sentences.match_try_again_picture;
+inline const std::string_view& MATCH_BOX = english().sentences.match_box;
+inline const std::string_view& MATCH_PRAISE = english().sentences.match_praise;
+inline const std::string_view& MISSING_PUZZLE = english().sentences.missing_puzzle;
+inline const std::string_view& MISSING_TRY_AGAIN = english().sentences.missing_try_again;
+inline const std::string_view& MISSING_RIGHT = english().sentences.missing_right;
+inline const std::string_view& QUIT_QUESTION = english().sentences.quit_question;
+}  // namespace speech
 
 }  // namespace toly

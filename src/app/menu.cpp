@@ -1,10 +1,6 @@
 #include "app/menu.hpp"
 
-#include <algorithm>
-#include <cmath>
-
-#include "activities/activities.hpp"
-#include "activities/speech_table.hpp"
+#include "activities/context.hpp"
 #include "app/quit.hpp"
 #include "media/keyboard.hpp"
 #include "media/numbers.hpp"
@@ -13,73 +9,6 @@
 namespace toly {
 namespace {
 
-// The box cursor's walk, taken from the table: it starts on the first row's box, steps down a
-// column by the distance between neighbouring rows and, past the lowest, goes to the first row's
-// height in the next column; past the last column it goes back to the first row's column.
-struct CursorWalk {
-  int first_x;
-  int first_y;
-  int last_x;
-  int last_y;
-  int row_step;
-  int column_step;
-};
-
-// The smallest distance between two different values of `along` in the table.
-constexpr int smallest_step(int MenuItem::*along) {
-  int step = 0;
-  for (const MenuItem& a : MENU_ITEMS) {
-    for (const MenuItem& b : MENU_ITEMS) {
-      const int distance = b.*along - a.*along;
-      if (distance > 0 && (step == 0 || distance < step)) step = distance;
-    }
-  }
-  return step;
-}
-
-constexpr int largest(int MenuItem::*along) {
-  int most = MENU_ITEMS.front().*along;
-  for (const MenuItem& item : MENU_ITEMS) most = std::max(most, item.*along);
-  return most;
-}
-
-constexpr CursorWalk WALK = {MENU_ITEMS.front().box_x,        MENU_ITEMS.front().box_y,
-                             largest(&MenuItem::box_x),       largest(&MenuItem::box_y),
-                             smallest_step(&MenuItem::box_y), smallest_step(&MenuItem::box_x)};
-
-// One step of the walk, in whole numbers for the checks below and in the program's reals for the
-// cursor itself.
-template <typename Number>
-constexpr void step_walk(Number& x, Number& y) {
-  y += static_cast<Number>(WALK.row_step);
-  if (y > static_cast<Number>(WALK.last_y)) {
-    y = static_cast<Number>(WALK.first_y);
-    x += static_cast<Number>(WALK.column_step);
-    if (x > static_cast<Number>(WALK.last_x)) x = static_cast<Number>(WALK.first_x);
-  }
-}
-
-// Space must reach every item once, and come back to the first, for the menu to be usable.
-constexpr bool walk_visits_every_item() {
-  int x = WALK.first_x;
-  int y = WALK.first_y;
-  std::array<int, MENU_ITEMS.size()> visits{};
-  for (std::size_t step = 0; step < MENU_ITEMS.size(); ++step) {
-    bool found = false;
-    for (std::size_t i = 0; i < MENU_ITEMS.size(); ++i) {
-      if (MENU_ITEMS[i].box_x == x && MENU_ITEMS[i].box_y == y) {
-        ++visits[i];
-        found = true;
-      }
-    }
-    if (!found) return false;
-    step_walk(x, y);
-  }
-  return x == WALK.first_x && y == WALK.first_y &&
-         std::all_of(visits.begin(), visits.end(), [](int count) { return count == 1; });
-}
-static_assert(walk_visits_every_item());
-
 // The box cursor's outline, drawn and captured once at every drawing of the menu.
 constexpr Point BOX_OUTLINE_FROM = {10, 55};
 constexpr Point BOX_OUTLINE_TO = {110, 75};
@@ -87,12 +16,23 @@ constexpr Point BOX_OUTLINE_TO = {110, 75};
 constexpr int BOX_WIDTH = BOX_OUTLINE_TO.x - BOX_OUTLINE_FROM.x + 1;
 constexpr int BOX_HEIGHT = BOX_OUTLINE_TO.y - BOX_OUTLINE_FROM.y + 1;
 
-// A tap must name one item only: no two items' boxes overlap.
+// The walk of the box cursor over a page: down a column by a line, past the lowest line to the
+// top of the next column, past the last column back to the first.
+constexpr MenuPlace FIRST_PLACE = menu_place(0);
+constexpr MenuPlace LAST_PLACE = menu_place(7);
+constexpr int LINE_STEP = menu_place(2).box_y - FIRST_PLACE.box_y;
+constexpr int COLUMN_STEP = menu_place(1).box_x - FIRST_PLACE.box_x;
+static_assert(LINE_STEP == 40 && COLUMN_STEP == 130 && LAST_PLACE.box_y == 145 &&
+              LAST_PLACE.box_x == 160);
+
+// A tap must name one item only: no two places' boxes overlap.
 constexpr bool boxes_apart() {
-  for (const MenuItem& a : MENU_ITEMS) {
-    for (const MenuItem& b : MENU_ITEMS) {
-      if (&a != &b && a.box_x < b.box_x + BOX_WIDTH && b.box_x < a.box_x + BOX_WIDTH &&
-          a.box_y < b.box_y + BOX_HEIGHT && b.box_y < a.box_y + BOX_HEIGHT) {
+  for (std::size_t a = 0; a < 8; ++a) {
+    for (std::size_t b = 0; b < 8; ++b) {
+      const MenuPlace p = menu_place(a);
+      const MenuPlace q = menu_place(b);
+      if (a != b && p.box_x < q.box_x + BOX_WIDTH && q.box_x < p.box_x + BOX_WIDTH &&
+          p.box_y < q.box_y + BOX_HEIGHT && q.box_y < p.box_y + BOX_HEIGHT) {
         return false;
       }
     }
@@ -101,32 +41,53 @@ constexpr bool boxes_apart() {
 }
 static_assert(boxes_apart());
 
+int shown_page(const ProgramState& state) {
+  return round_to_integer(state.menu_page);
+}
+
+int page_count(const ProgramState& state) {
+  const std::size_t rows = menu_rows(state).size();
+  return rows == 0 ? 1 : static_cast<int>((rows - 1) / 8 + 1);
+}
+
 void put_box_cursor(ProgramState& state) {
   put_block(state.machine.screen, {static_cast<int>(state.box_x), static_cast<int>(state.box_y)},
             state.box_image, BlockAction::XOR);
 }
 
-// The Selection whose box cursor stands at (box_x, box_y); 0 when none does.
-float selection_at(float box_x, float box_y) {
-  for (const MenuItem& item : MENU_ITEMS) {
-    if (static_cast<float>(item.box_x) == box_x && static_cast<float>(item.box_y) == box_y) {
-      return static_cast<float>(item.selection);
+// The row of the page shown whose box cursor stands at (box_x, box_y); none when no row does.
+const MenuRow* row_at(const ProgramState& state, float box_x, float box_y) {
+  const std::span<const MenuRow> rows = menu_rows(state);
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const MenuPlace place = menu_place(index);
+    if (place.page == shown_page(state) && static_cast<float>(place.box_x) == box_x &&
+        static_cast<float>(place.box_y) == box_y) {
+      return &rows[index];
     }
   }
-  return 0;
+  return nullptr;
+}
+
+// The Selection whose box cursor stands at (box_x, box_y); 0 when none does.
+float selection_at(const ProgramState& state, float box_x, float box_y) {
+  const MenuRow* row = row_at(state, box_x, box_y);
+  return row ? static_cast<float>(row->selection) : 0;
 }
 
 void say_item_under_cursor(ProgramState& state, SpeechTurn turn = SpeechTurn::CUT) {
-  const MenuItem* item = menu_item_of(selection_at(state.box_x, state.box_y));
-  if (item != nullptr) say(state, item->spoken, 0, turn);
+  const MenuRow* row = row_at(state, state.box_x, state.box_y);
+  if (row == nullptr) return;
+  const std::string_view spoken = spoken_menu_name(state.spoken_language(), row->spoken);
+  if (!spoken.empty()) say(state, spoken, 0, turn);
 }
 
 // A tap on an item: the box cursor goes there as Space would take it, naming the item as Space
 // does when it lands, and `selection` follows as at the end of a pass. A tap on the item under
 // the cursor moves nothing and says nothing, as Enter alone would not.
-void tap_item(ProgramState& state, const MenuItem& item) {
-  const auto x = static_cast<float>(item.box_x);
-  const auto y = static_cast<float>(item.box_y);
+void tap_item(ProgramState& state, const MenuRow& row) {
+  const MenuPlace place = menu_place(static_cast<std::size_t>(&row - menu_rows(state).data()));
+  const auto x = static_cast<float>(place.box_x);
+  const auto y = static_cast<float>(place.box_y);
   if (state.box_x != x || state.box_y != y) {
     put_box_cursor(state);
     state.box_x = x;
@@ -134,31 +95,12 @@ void tap_item(ProgramState& state, const MenuItem& item) {
     put_box_cursor(state);
     say_item_under_cursor(state);
   }
-  state.selection = selection_at(state.box_x, state.box_y);
+  state.selection = selection_at(state, state.box_x, state.box_y);
 }
 
-}  // namespace
-
-const MenuItem* menu_item_of(float selection) {
-  const int number = round_to_integer(selection);
-  for (const MenuItem& item : MENU_ITEMS) {
-    if (item.selection == number) return &item;
-  }
-  return nullptr;
-}
-
-const MenuItem* menu_item_at(Tap tap) {
-  for (const MenuItem& item : MENU_ITEMS) {
-    if (tap.x >= item.box_x && tap.x < item.box_x + BOX_WIDTH && tap.y >= item.box_y &&
-        tap.y < item.box_y + BOX_HEIGHT) {
-      return &item;
-    }
-  }
-  return nullptr;
-}
-
-void draw_menu(ProgramState& state) {
+void draw_menu_page(ProgramState& state, int page) {
   Screen& screen = state.machine.screen;
+  state.menu_page = static_cast<float>(page);
   state.machine.keyboard.buffer.take_taps(true);
   clear_screen(screen);
   set_colour(screen, 14);
@@ -171,24 +113,90 @@ void draw_menu(ProgramState& state) {
   put_block(screen, BOX_OUTLINE_FROM, state.box_image, BlockAction::XOR);
   move_text_cursor(screen, 1, 13);
   print_text(screen, "  MENU SCREEN  ", true);
-  for (const MenuItem& item : MENU_ITEMS) {
-    move_text_cursor(screen, item.row, item.column);
-    print_text(screen, item.label, true);
+  const std::span<const MenuRow> rows = menu_rows(state);
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const MenuPlace place = menu_place(index);
+    if (place.page != page) continue;
+    move_text_cursor(screen, place.row, place.column);
+    print_text(screen, rows[index].label, true);
   }
-  state.box_x = static_cast<float>(WALK.first_x);
-  state.box_y = static_cast<float>(WALK.first_y);
+  state.box_x = static_cast<float>(FIRST_PLACE.box_x);
+  state.box_y = static_cast<float>(FIRST_PLACE.box_y);
   put_box_cursor(state);
+}
+
+}  // namespace
+
+std::span<const MenuRow> menu_rows(const ProgramState& state) {
+  return state.menu_rows.empty() ? std::span<const MenuRow>(MENU_ROWS) : state.menu_rows;
+}
+
+namespace {
+
+const MenuRow* row_of(std::span<const MenuRow> rows, float selection) {
+  const int number = round_to_integer(selection);
+  for (const MenuRow& row : rows) {
+    if (row.selection == number) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const MenuRow* menu_item_of(const ProgramState& state, float selection) {
+  return row_of(menu_rows(state), selection);
+}
+
+const MenuRow* menu_item_of(float selection) {
+  return row_of(MENU_ROWS, selection);
+}
+
+const MenuRow* menu_item_at(const ProgramState& state, Tap tap) {
+  const std::span<const MenuRow> rows = menu_rows(state);
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const MenuPlace place = menu_place(index);
+    if (place.page == shown_page(state) && tap.x >= place.box_x &&
+        tap.x < place.box_x + BOX_WIDTH && tap.y >= place.box_y &&
+        tap.y < place.box_y + BOX_HEIGHT) {
+      return &rows[index];
+    }
+  }
+  return nullptr;
+}
+
+void draw_menu(ProgramState& state) {
+  draw_menu_page(state, 0);
 }
 
 void move_box_cursor(ProgramState& state) {
   put_box_cursor(state);
-  step_walk(state.box_x, state.box_y);
+  // On a page of fewer than eight rows the empty places are passed over.
+  for (int step = 0; step < 8; ++step) {
+    state.box_y += LINE_STEP;
+    if (state.box_y > static_cast<float>(LAST_PLACE.box_y)) {
+      state.box_y = static_cast<float>(FIRST_PLACE.box_y);
+      state.box_x += COLUMN_STEP;
+      if (state.box_x > static_cast<float>(LAST_PLACE.box_x)) {
+        state.box_x = static_cast<float>(FIRST_PLACE.box_x);
+        // Past the last place of a page: the next page's first, or the first page's.
+        const int pages = page_count(state);
+        if (pages > 1) {
+          draw_menu_page(state, (shown_page(state) + 1) % pages);
+          return;
+        }
+      }
+    }
+    if (row_at(state, state.box_x, state.box_y) != nullptr) break;
+  }
   put_box_cursor(state);
 }
 
 void dispatch_selection(ProgramState& state) {
   // No choice made yet (or one no row has): the menu is only drawn again.
-  if (const MenuItem* item = menu_item_of(state.selection)) item->start(state);
+  if (const MenuRow* row = menu_item_of(state, state.selection)) {
+    Context context(state, row->variant);
+    row->run(context);
+  }
 }
 
 void run_menu(ProgramState& state) {
@@ -196,7 +204,7 @@ void run_menu(ProgramState& state) {
   for (;;) {
     const KeyOrTap input = read_key_or_tap(state.machine);
     const std::string& key = input.key;
-    const MenuItem* tapped = input.tap ? menu_item_at(*input.tap) : nullptr;
+    const MenuRow* tapped = input.tap ? menu_item_at(state, *input.tap) : nullptr;
     if (tapped != nullptr) tap_item(state, *tapped);
     // The page's button asks for the item under the cursor again; a tap off the items is nothing.
     if (input.hear_again) say_item_under_cursor(state);
@@ -218,7 +226,7 @@ void run_menu(ProgramState& state) {
       say_item_under_cursor(state);
       continue;
     }
-    state.selection = selection_at(state.box_x, state.box_y);
+    state.selection = selection_at(state, state.box_x, state.box_y);
   }
 }
 

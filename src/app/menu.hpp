@@ -1,9 +1,10 @@
-// The menu, hub of the program: eight activities in two columns of four, a box cursor that Space
-// moves, Enter to start the activity under it, Escape for the quit question.
+// The menu, hub of the program: the activities' rows (activities.hpp) in two columns of four, a
+// box cursor that Space moves, Enter to start the activity under it, Escape for the quit
+// question. The rows take their places in order; past the eighth they go on to a second page of
+// places, which the cursor walks to after the last place of the first.
 #pragma once
 
-#include <array>
-#include <string_view>
+#include <span>
 
 #include "activities/activities.hpp"
 #include "activities/program_state.hpp"
@@ -11,55 +12,36 @@
 
 namespace toly {
 
-// An activity's entry bound to one of its variants, so that a menu row can name both.
-template <auto ENTRY, auto VARIANT>
-void start_variant(ProgramState& state) {
-  ENTRY(state, VARIANT);
-}
-
-struct MenuItem {
+// Where the row of a place stands: the page of eight places, the label's text row and column,
+// and the box cursor's top-left corner around it.
+struct MenuPlace {
+  int page;
   int row;
   int column;
-  std::string_view label;
   int box_x;
   int box_y;
-  int selection;
-  void (*start)(ProgramState& state);
-  // What is said when the box cursor lands on the item: its name in a child's words.
-  std::string_view spoken;
 };
 
-// In drawing order; the first row is where the box cursor stands when the menu is drawn. The
-// cursor walks down a column in equal steps, then to the top of the next column, and from the
-// last column back to the first. In the third row the left item is Selection 6 and the right
-// one 5: 3 and 5 are answered with capitals, 4 and 6 with small letters.
-inline constexpr std::array<MenuItem, 8> MENU_ITEMS = {{
-    {5, 5, "   SHAPES   ", 30, 25, 1, run_shapes, "Shapes"},
-    {5, 22, "  KEY CHASE ", 160, 25, 2, run_key_chase, "Key chase"},
-    {10, 5, "  down - UP ", 30, 65, 3,
-     start_variant<run_letter_match, LetterMatchVariant::SMALL_TARGET_CAPITAL_BOXES>,
-     "Small letter, big letter"},
-    {10, 22, "  UP - down ", 160, 65, 4,
-     start_variant<run_letter_match, LetterMatchVariant::CAPITAL_TARGET_SMALL_BOXES>,
-     "Big letter, small letter"},
-    {15, 5, "  shapes  ? ", 30, 105, 6,
-     start_variant<run_letter_match, LetterMatchVariant::PICTURE_SMALL_BOXES>,
-     "Pictures and small letters"},
-    {15, 22, "  SHAPES  ? ", 160, 105, 5,
-     start_variant<run_letter_match, LetterMatchVariant::PICTURE_CAPITAL_BOXES>,
-     "Pictures and big letters"},
-    {20, 5, "  missing ? ", 30, 145, 7, start_variant<run_missing_letter, LetterCase::SMALL>,
-     "Missing small letter"},
-    {20, 22, "  MISSING ? ", 160, 145, 8, start_variant<run_missing_letter, LetterCase::CAPITAL>,
-     "Missing big letter"},
-}};
+// The place of the `index`th row (0 for the first): down the lines two to a line, four lines to a
+// page. The cursor walks down the left column, then down the right one.
+constexpr MenuPlace menu_place(std::size_t index) {
+  const int page = static_cast<int>(index / 8);
+  const int line = static_cast<int>(index % 8) / 2;
+  const int side = static_cast<int>(index % 2);
+  return {page, 5 + 5 * line, 5 + 17 * side, 30 + 130 * side, 25 + 40 * line};
+}
+
+// The menu's rows: the program's own choice, or the game's MENU_ROWS.
+std::span<const MenuRow> menu_rows(const ProgramState& state);
 
 // The row of a Selection; none for a Selection that no row has (0 before the first choice).
-const MenuItem* menu_item_of(float selection);
-// The row whose box cursor, put at its (box_x, box_y), would cover the tapped pixel; none for a
-// tap between the items or on the frames.
-const MenuItem* menu_item_at(Tap tap);
+const MenuRow* menu_item_of(const ProgramState& state, float selection);
+const MenuRow* menu_item_of(float selection);
+// The row on the page shown whose box cursor, put at its (box_x, box_y), would cover the tapped
+// pixel; none for a tap between the items or on the frames.
+const MenuRow* menu_item_at(const ProgramState& state, Tap tap);
 
+// Draws the first page of the menu with the box cursor on its first row.
 void draw_menu(ProgramState& state);
 // The key loop; never returns (the program ends through the quit question).
 [[noreturn]] void run_menu(ProgramState& state);

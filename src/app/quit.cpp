@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "activities/speech_table.hpp"
+#include "activities/context.hpp"
 #include "media/errors.hpp"
 #include "media/keyboard.hpp"
 
@@ -33,7 +33,7 @@ void ask_quit(ProgramState& state) {
   // Said before the prompt is printed, at the same instant: the line input waits right after it.
   // The question takes no tap.
   state.machine.keyboard.buffer.take_taps(false);
-  say(state, speech::QUIT_QUESTION);
+  say(state, state.spoken_language().sentences.quit_question);
   const std::string answer = read_line(state.machine, "   Y = YES  N = NO  ");
   if (answer == "Y" || answer == "y") throw ProgramEnd{0};
   clear_screen(screen);

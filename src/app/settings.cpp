@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "activities/language.hpp"
 #include "media/quoted.hpp"
 
 namespace toly {
@@ -81,8 +82,11 @@ void read_line(std::string_view line, std::size_t number, Settings& settings,
       report.line(number, "unknown setting " + quoted(name));
       break;
     case SettingResult::BAD_VALUE:
-      report.line(number, quoted(name) + " cannot be " + quoted(value) + " (" +
-                              std::string(setting_values(*setting_named(name))) + ")");
+      report.line(number,
+                  quoted(name) + " cannot be " + quoted(value) + " (" +
+                      (name == LANGUAGE_KEY ? std::string("a language's code: en")
+                                            : std::string(setting_values(*setting_named(name)))) +
+                      ")");
       break;
   }
 }
@@ -155,6 +159,11 @@ std::string_view setting_values(SettingName name) {
 }
 
 SettingResult apply_setting(Settings& settings, std::string_view name, std::string_view value) {
+  if (name == LANGUAGE_KEY) {
+    if (language_named(value) == nullptr) return SettingResult::BAD_VALUE;
+    settings.language = std::string(value);
+    return SettingResult::SET;
+  }
   const auto setting = setting_named(name);
   if (!setting) return SettingResult::UNKNOWN_NAME;
   return apply_setting(settings, *setting, value);

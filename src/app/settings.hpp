@@ -33,11 +33,16 @@ struct Settings {
   std::string child{};
   // How the letter to ask is chosen: at random, or more often the letters not yet known.
   PracticeMode practice = PracticeMode::RANDOM;
+  // The code of the language the game speaks and captions in (activities/language.hpp).
+  std::string language = "en";
 
   bool operator==(const Settings&) const = default;
 };
 
 constexpr int MAX_VOLUME = 100;
+// The settings file's line for the language. It is read, and written only when given: the game
+// has one language today, and a file without the line speaks it.
+inline constexpr std::string_view LANGUAGE_KEY = "language";
 // A child's name is any text of at most this many bytes without control characters: it is only
 // ever data in the journal, never part of a file name.
 constexpr std::size_t MAX_CHILD_NAME = 64;

@@ -56,5 +56,8 @@ inline constexpr std::array<PictureRecipe, 26> PICTURE_CATALOGUE = {{
 // writes its caption at the caption row and column and ends the line. A letter that is not a
 // whole number from 1 to 26 draws nothing and writes nothing.
 void draw_picture(Screen& screen, const CaptionControl& captions, double letter);
+// The same with `caption` written in place of the catalogue's own (a language's caption).
+void draw_picture(Screen& screen, const CaptionControl& captions, double letter,
+                  std::string_view caption);
 
 }  // namespace toly

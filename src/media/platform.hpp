@@ -16,6 +16,18 @@ namespace toly {
 // to end, so that the game never cuts its own words.
 enum class SpeechTurn { CUT, AFTER };
 
+// The voice a language is said in: the window's speech engine and its voice, how much longer
+// than the voice's own pace each sound lasts, and its pitch (0: the voice's own); the page's
+// voice is the browser's, at its own rate and pitch (1 is the browser's default for both).
+struct VoiceSettings {
+  std::string_view engine;
+  std::string_view voice_name;
+  float duration_stretch = 1;
+  float pitch_hertz = 0;
+  float page_rate = 1;
+  float page_pitch = 1;
+};
+
 // Player ticks of one animation step on a virtual clock: 10 ticks, about 17 ms, close to one frame
 // of a 60 Hz display.
 constexpr std::uint32_t ANIMATION_STEP_TICKS = 10;

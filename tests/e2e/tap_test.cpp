@@ -124,7 +124,8 @@ TEST(TapMenuTest, ATapOnEachItemStartsItAsSpacesAndEnterDo) {
     std::set<std::string> passed;
     for (std::size_t i = 1; walk[i - 1] != item.selection; ++i) {
       if (walk[i] != item.selection)
-        passed.insert(std::string(menu_item_of(static_cast<float>(walk[i]))->spoken));
+        passed.insert(std::string(
+            spoken_menu_name(english(), menu_item_of(static_cast<float>(walk[i]))->spoken)));
     }
     EXPECT_EQ(said(runs.taps.read("speech.log")),
               without(said(runs.keys.read("speech.log")), passed));

@@ -47,6 +47,7 @@ int play_once() {
   const toly::Settings settings = page_settings();
   auto state = std::make_unique<toly::ProgramState>();
   state->letter_z = settings.letter_z_zed ? toly::LetterZ::ZED : toly::LetterZ::ZEE;
+  state->language = toly::language_named(settings.language);
   toly::Machine& machine = state->machine;
   // The game's own speech switch stays on: the page's, which the speech setting sets, keeps the
   // voice quiet, and changes at once.
