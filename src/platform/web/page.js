@@ -49,8 +49,11 @@ var tolyPage = (function () {
   // How long the grown-ups' button must be held before their corner opens: longer than a child's
   // tap or a slip of the hand.
   var HOLD_MS = 1000;
-  // The tune under a word, as the window ducks it: 9 dB down, gliding there and back in 10 ms.
-  var DUCK_LEVEL = Math.pow(10, -9 / 20);
+  // The tune under a word, as the window ducks it (its speech mixer): the voice's gain at full
+  // volume, 1.25, times the default volume's share squared, over the voice's margin above the
+  // ducked note, 1.15 / 0.355; a gain of 0.139, about 17.1 dB down, gliding there and back in
+  // 10 ms.
+  var DUCK_LEVEL = 1.25 * Math.pow(DEFAULT_VOLUME / 100, 2) / (1.15 / 0.355);
   var DUCK_TIME_CONSTANT = 0.010 / 3;
 
   // The letters' spoken names as the game writes them for a voice, and the letter a reader shows
