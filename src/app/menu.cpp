@@ -101,6 +101,29 @@ constexpr bool boxes_apart() {
 }
 static_assert(boxes_apart());
 
+// A tap on the menu takes the item's whole band of rows: its box and half the gap to the box
+// above and below it, a row step tall, so that a finger on a phone, where a box is under 48 CSS
+// pixels tall, still lands on an item. Across, the tap stays within the box's columns.
+constexpr int TAP_BAND_HEIGHT = WALK.row_step;
+constexpr int TAP_BAND_ABOVE = (TAP_BAND_HEIGHT - BOX_HEIGHT) / 2;
+static_assert(TAP_BAND_HEIGHT >= BOX_HEIGHT);
+
+// A tap must name one item only: no two items' bands overlap.
+constexpr bool bands_apart() {
+  for (const MenuItem& a : MENU_ITEMS) {
+    for (const MenuItem& b : MENU_ITEMS) {
+      const int a_top = a.box_y - TAP_BAND_ABOVE;
+      const int b_top = b.box_y - TAP_BAND_ABOVE;
+      if (&a != &b && a.box_x < b.box_x + BOX_WIDTH && b.box_x < a.box_x + BOX_WIDTH &&
+          a_top < b_top + TAP_BAND_HEIGHT && b_top < a_top + TAP_BAND_HEIGHT) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(bands_apart());
+
 void put_box_cursor(ProgramState& state) {
   put_block(state.machine.screen, {static_cast<int>(state.box_x), static_cast<int>(state.box_y)},
             state.box_image, BlockAction::XOR);
@@ -149,8 +172,9 @@ const MenuItem* menu_item_of(float selection) {
 
 const MenuItem* menu_item_at(Tap tap) {
   for (const MenuItem& item : MENU_ITEMS) {
-    if (tap.x >= item.box_x && tap.x < item.box_x + BOX_WIDTH && tap.y >= item.box_y &&
-        tap.y < item.box_y + BOX_HEIGHT) {
+    const int top = item.box_y - TAP_BAND_ABOVE;
+    if (tap.x >= item.box_x && tap.x < item.box_x + BOX_WIDTH && tap.y >= top &&
+        tap.y < top + TAP_BAND_HEIGHT) {
       return &item;
     }
   }

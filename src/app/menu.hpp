@@ -56,8 +56,9 @@ inline constexpr std::array<MenuItem, 8> MENU_ITEMS = {{
 
 // The row of a Selection; none for a Selection that no row has (0 before the first choice).
 const MenuItem* menu_item_of(float selection);
-// The row whose box cursor, put at its (box_x, box_y), would cover the tapped pixel; none for a
-// tap between the items or on the frames.
+// The row whose band the tapped pixel is in: the columns its box cursor, put at its (box_x,
+// box_y), would cover, and the rows from half-way to the item above to half-way to the one
+// below; none for a tap between the columns, above the first items or below the last.
 const MenuItem* menu_item_at(Tap tap);
 
 void draw_menu(ProgramState& state);
