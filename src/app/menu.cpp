@@ -25,21 +25,30 @@ constexpr int COLUMN_STEP = menu_place(1).box_x - FIRST_PLACE.box_x;
 static_assert(LINE_STEP == 40 && COLUMN_STEP == 130 && LAST_PLACE.box_y == 145 &&
               LAST_PLACE.box_x == 160);
 
-// A tap must name one item only: no two places' boxes overlap.
-constexpr bool boxes_apart() {
+// A tap on the menu takes the item's whole band of rows: its box and half the gap to the box
+// above and below it, a line step tall, so that a finger on a phone, where a box is under 48 CSS
+// pixels tall, still lands on an item. Across, the tap stays within the box's columns.
+constexpr int TAP_BAND_HEIGHT = LINE_STEP;
+constexpr int TAP_BAND_ABOVE = (TAP_BAND_HEIGHT - BOX_HEIGHT) / 2;
+static_assert(TAP_BAND_HEIGHT >= BOX_HEIGHT);
+
+// A tap must name one item only: no two places' bands overlap.
+constexpr bool bands_apart() {
   for (std::size_t a = 0; a < 8; ++a) {
     for (std::size_t b = 0; b < 8; ++b) {
       const MenuPlace p = menu_place(a);
       const MenuPlace q = menu_place(b);
+      const int p_top = p.box_y - TAP_BAND_ABOVE;
+      const int q_top = q.box_y - TAP_BAND_ABOVE;
       if (a != b && p.box_x < q.box_x + BOX_WIDTH && q.box_x < p.box_x + BOX_WIDTH &&
-          p.box_y < q.box_y + BOX_HEIGHT && q.box_y < p.box_y + BOX_HEIGHT) {
+          p_top < q_top + TAP_BAND_HEIGHT && q_top < p_top + TAP_BAND_HEIGHT) {
         return false;
       }
     }
   }
   return true;
 }
-static_assert(boxes_apart());
+static_assert(bands_apart());
 
 int shown_page(const ProgramState& state) {
   return round_to_integer(state.menu_page);
@@ -155,9 +164,9 @@ const MenuRow* menu_item_at(const ProgramState& state, Tap tap) {
   const std::span<const MenuRow> rows = menu_rows(state);
   for (std::size_t index = 0; index < rows.size(); ++index) {
     const MenuPlace place = menu_place(index);
+    const int top = place.box_y - TAP_BAND_ABOVE;
     if (place.page == shown_page(state) && tap.x >= place.box_x &&
-        tap.x < place.box_x + BOX_WIDTH && tap.y >= place.box_y &&
-        tap.y < place.box_y + BOX_HEIGHT) {
+        tap.x < place.box_x + BOX_WIDTH && tap.y >= top && tap.y < top + TAP_BAND_HEIGHT) {
       return &rows[index];
     }
   }

@@ -37,8 +37,9 @@ std::span<const MenuRow> menu_rows(const ProgramState& state);
 // The row of a Selection; none for a Selection that no row has (0 before the first choice).
 const MenuRow* menu_item_of(const ProgramState& state, float selection);
 const MenuRow* menu_item_of(float selection);
-// The row on the page shown whose box cursor, put at its (box_x, box_y), would cover the tapped
-// pixel; none for a tap between the items or on the frames.
+// The row on the page shown whose band the tapped pixel is in: the columns its box cursor, put at
+// its (box_x, box_y), would cover, and the rows from half-way to the item above to half-way to
+// the one below; none for a tap between the columns, above the first items or below the last.
 const MenuRow* menu_item_at(const ProgramState& state, Tap tap);
 
 // Draws the first page of the menu with the box cursor on its first row.

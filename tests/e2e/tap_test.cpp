@@ -94,22 +94,21 @@ TEST(TapIntroTest, ATapAnywhereOnEachTextScreenGoesOnAsAKeyDoes) {
   }
 }
 
-// The item's Selection and a pixel of its box cursor's rectangle, at its corners and inside.
+// The item's Selection and a pixel of its band: of its box cursor's rectangle, at its corners
+// and inside, or of the rows above and below the box that its band adds.
 struct MenuTap {
   int selection;
   int x;
   int y;
 };
 
-TEST(TapMenuTest, ATapOnEachItemStartsItAsSpacesAndEnterDo) {
-  const std::vector<MenuTap> taps = {
-      {1, 30, 25},   {2, 260, 45},  {3, 130, 85}, {4, 160, 85},
-      {6, 130, 105}, {5, 210, 115}, {7, 80, 155}, {8, 260, 165},
-  };
+// Each tap, after the menu came, starts its item as Space up to it and Enter do.
+void expect_taps_start_items(const std::vector<MenuTap>& taps) {
   // The cursor's walk from SHAPES, and the names Space says on it.
   const std::vector<int> walk = {1, 3, 6, 7, 2, 4, 5, 8};
   for (const MenuTap& item : taps) {
-    SCOPED_TRACE("Selection " + std::to_string(item.selection));
+    SCOPED_TRACE("Selection " + std::to_string(item.selection) + " at " + std::to_string(item.x) +
+                 " " + std::to_string(item.y));
     TwoRuns runs;
     // After the activity, Escape and Enter at once: the menu's first pass starts the same
     // Selection again, so the tap set the same `selection` as the keys.
@@ -130,6 +129,41 @@ TEST(TapMenuTest, ATapOnEachItemStartsItAsSpacesAndEnterDo) {
     EXPECT_EQ(said(runs.taps.read("speech.log")),
               without(said(runs.keys.read("speech.log")), passed));
   }
+}
+
+TEST(TapMenuTest, ATapOnEachItemStartsItAsSpacesAndEnterDo) {
+  expect_taps_start_items({
+      {1, 30, 25},
+      {2, 260, 45},
+      {3, 130, 85},
+      {4, 160, 85},
+      {6, 130, 105},
+      {5, 210, 115},
+      {7, 80, 155},
+      {8, 260, 165},
+  });
+}
+
+// The boxes are 21 rows tall and 40 apart: a tap takes the whole band of 40 rows of an item, from
+// 9 rows above its box to 10 below, so that the rows between two boxes are split between them.
+// The first and last rows of each band, in both columns.
+TEST(TapMenuTest, ATapInTheRowsAboveOrBelowABoxStartsItsItem) {
+  expect_taps_start_items({
+      {1, 30, 16},
+      {1, 130, 55},
+      {3, 60, 56},
+      {3, 60, 95},
+      {6, 100, 96},
+      {6, 100, 135},
+      {7, 30, 136},
+      {7, 130, 175},
+      {2, 160, 16},
+      {2, 260, 55},
+      {4, 200, 56},
+      {5, 200, 135},
+      {8, 160, 136},
+      {8, 260, 175},
+  });
 }
 
 class TapLetterMatchTest : public ::testing::TestWithParam<int> {};
@@ -191,8 +225,10 @@ TEST(TapNowhereTest, ATapWhereNothingIsChangesNoScreenAndMakesNoSound) {
   const std::vector<IdleTap> places = {
       {"left of SHAPES", menu, 29, 30},
       {"right of SHAPES", menu, 131, 30},
-      {"above SHAPES", menu, 60, 24},
-      {"below SHAPES", menu, 60, 46},
+      {"above the band of SHAPES", menu, 60, 15},
+      {"above the band of KEY CHASE", menu, 200, 15},
+      {"below the band of missing ?", menu, 60, 176},
+      {"below the band of MISSING ?", menu, 200, 176},
       {"between the columns", menu, 145, 100},
       {"the menu's frame", menu, 0, 0},
       {"the menu's corner", menu, 319, 199},

@@ -102,14 +102,16 @@ test('on five screens every key and button is big enough, the picture large and 
                                         'from the grown-ups\' button');
     }
     assert.ok(layout.shift < 0.05, `${label}: layout shift ${layout.shift}`);
-    // The letter match boxes on the picture (80 screen pixels wide, from row 100 or so down) and
-    // the menu items (101 x 21), in CSS pixels.
+    // The taps on the picture: a menu item takes its band of 40 screen rows (its 101 x 21 box
+    // and half the gap to its neighbours) and the box's 101 columns; a letter match box is 80
+    // screen pixels wide and from 90 rows tall. In CSS pixels, each at least 48 across and down.
     const scale = { x: canvas.width / 320, y: canvas.height / 200 };
-    console.log(`${label}: picture ${canvas.width.toFixed(0)} x ${canvas.height.toFixed(0)}, ` +
-                `a letter key ${layout.shown.find((b) => b.name === 'A').width.toFixed(1)} x ` +
-                `${layout.shown.find((b) => b.name === 'A').height.toFixed(1)}, a menu item ` +
-                `${(101 * scale.x).toFixed(1)} x ${(21 * scale.y).toFixed(1)}, a letter match box ` +
-                `${(80 * scale.x).toFixed(1)} wide, layout shift ${layout.shift.toFixed(4)}`);
+    const targets = { 'a menu item': [101, 40], 'a letter match box': [80, 90] };
+    for (const [name, [width, height]] of Object.entries(targets)) {
+      assert.ok(width * scale.x >= 48 && height * scale.y >= 48,
+                `${label}: ${name} is ${(width * scale.x).toFixed(1)} x ` +
+                `${(height * scale.y).toFixed(1)}`);
+    }
     assert.deepEqual(problems, [], label);
     await context.close();
   }

@@ -235,7 +235,7 @@ test('"Hear again" says the screen\'s question again, and the tune dips under a 
   await page.context().close();
 });
 
-test('the page\'s tune is 9 dB lower while a word is said, as the window\'s', async () => {
+test('the page\'s tune is 17.1 dB lower while a word is said, as the window\'s', async () => {
   const page = await browser.newPage();
   await page.goto(pageUrl(server));
   const levels = await page.evaluate(async () => {
@@ -253,7 +253,8 @@ test('the page\'s tune is 9 dB lower while a word is said, as the window\'s', as
     return { before: peak(0.1, 0.35), under: peak(0.5, 0.8) };
   });
   const db = 20 * Math.log10(levels.under / levels.before);
-  assert.ok(Math.abs(db + 9) < 0.3, `the tune under a word: ${db.toFixed(2)} dB`);
+  // The window's duck: 1.25 * 0.6^2 / (1.15 / 0.355), 20 log10 of it -17.14 dB.
+  assert.ok(Math.abs(db + 17.14) < 0.3, `the tune under a word: ${db.toFixed(2)} dB`);
   await page.close();
 });
 

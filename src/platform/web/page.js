@@ -49,8 +49,11 @@ var tolyPage = (function () {
   // How long the grown-ups' button must be held before their corner opens: longer than a child's
   // tap or a slip of the hand.
   var HOLD_MS = 1000;
-  // The tune under a word, as the window ducks it: 9 dB down, gliding there and back in 10 ms.
-  var DUCK_LEVEL = Math.pow(10, -9 / 20);
+  // The tune under a word, as the window ducks it (its speech mixer): the voice's gain at full
+  // volume, 1.25, times the default volume's share squared, over the voice's margin above the
+  // ducked note, 1.15 / 0.355; a gain of 0.139, about 17.1 dB down, gliding there and back in
+  // 10 ms.
+  var DUCK_LEVEL = 1.25 * Math.pow(DEFAULT_VOLUME / 100, 2) / (1.15 / 0.355);
   var DUCK_TIME_CONSTANT = 0.010 / 3;
 
   // The letters' spoken names as the game writes them for a voice, and the letter a reader shows
@@ -210,6 +213,12 @@ var tolyPage = (function () {
   var againButton = document.getElementById('again');
   var messagePanel = document.getElementById('message');
   var settingsPanel = document.getElementById('settings');
+  var childPicker = document.getElementById('child');
+  var newChildInput = document.getElementById('new-child');
+  var progressCanvas = document.getElementById('progress');
+  var progressWordsNote = document.getElementById('progress-words');
+  var forgetButton = document.getElementById('forget-child');
+  var forgetYesButton = document.getElementById('forget-yes');
 
   // The names of the keys that give no character and that the game takes, told by the module
   // as it starts; until then every such key is kept and the unknown ones are dropped as the
@@ -265,6 +274,10 @@ var tolyPage = (function () {
     ducked: function () { return speaker ? speaker.ducked : null; },
     utterances: function () { return utterances.length; },
     firstKeyWaitAt: null,
+    // Answers written to the journal, pictures of it shown, and children forgotten.
+    journalWrites: 0,
+    progressShown: 0,
+    forgotten: 0,
     settingsText: null
   };
 
@@ -630,6 +643,8 @@ var tolyPage = (function () {
 
   function openParents() {
     showVoiceNote();
+    showChildren();
+    showProgressFor(child);
     if (typeof parentsPanel.showModal === 'function') {
       parentsPanel.showModal();
     } else {
@@ -747,6 +762,204 @@ var tolyPage = (function () {
                 'Check the connection and reload the page.', reason);
   }
 
+  // The journal of answers: every answer the game hands over, kept in this browser's IndexedDB
+  // with the time and the child, in one store for all the children (the child is a field, as in
+  // the window's journal, with the same fields). It never leaves the browser. The grown-ups'
+  // corner chooses the child, shows the game's own picture of the child's answers, and forgets
+  // them on request.
+  var JOURNAL_DATABASE = 'toly-journal';
+  var JOURNAL_STORE = 'answers';
+  var CHILDREN_KEY = 'toly.children';  // the names the corner offers, as a JSON list
+  var CHILD_KEY = 'toly.child';  // the child chosen; none: one journal for the family
+  var DAY_MS = 86400000;
+  var journal = null;  // the promise of the open database, or of null where there is none
+
+  function openJournal() {
+    if (journal !== null) return journal;
+    journal = new Promise(function (resolve) {
+      var request;
+      try {
+        request = window.indexedDB.open(JOURNAL_DATABASE, 1);
+      } catch (error) {
+        resolve(null);  // no IndexedDB here (a sandboxed frame): nothing is kept
+        return;
+      }
+      request.onupgradeneeded = function () {
+        var store = request.result.createObjectStore(JOURNAL_STORE, { autoIncrement: true });
+        store.createIndex('child', 'child');
+      };
+      request.onsuccess = function () {
+        var database = request.result;
+        database.onversionchange = function () {
+          database.close();
+          journal = null;
+        };
+        resolve(database);
+      };
+      request.onerror = request.onblocked = function () { resolve(null); };
+    });
+    return journal;
+  }
+
+  function keptText(key, fallback) {
+    try {
+      var value = window.localStorage.getItem(key);
+      return value === null ? fallback : value;
+    } catch (error) {
+      return fallback;
+    }
+  }
+
+  function keepText(key, value) {
+    try {
+      window.localStorage.setItem(key, value);
+    } catch (error) {
+      // Not kept, but it holds for this visit.
+    }
+  }
+
+  function childNames() {
+    try {
+      var names = JSON.parse(keptText(CHILDREN_KEY, '[]'));
+      return Array.isArray(names) ? names.filter(function (name) {
+        return typeof name === 'string' && name !== '';
+      }) : [];
+    } catch (error) {
+      return [];
+    }
+  }
+
+  var child = keptText(CHILD_KEY, '');
+
+  // The local day of a moment, counted from 1970-01-01, as the game counts the days played.
+  function localDay(whenMs, offsetMinutes) {
+    return Math.floor((whenMs + offsetMinutes * 60000) / DAY_MS);
+  }
+
+  // One answer from the game: its activity's name, the letter asked (1 for A), the answer given,
+  // right, first try and the milliseconds from the question. Kept for the child chosen now.
+  // The promise is for the browser test; the game never waits for it.
+  function recordAnswer(answer) {
+    var when = Date.now();
+    var entry = {
+      when_ms: when,
+      utc_offset_minutes: -new Date(when).getTimezoneOffset(),
+      child: child,
+      activity: String(answer.activity),
+      asked: String.fromCharCode(64 + answer.asked),
+      given: String(answer.given),
+      right: !!answer.right,
+      first_try: !!answer.firstTry,
+      milliseconds: Math.round(answer.milliseconds)
+    };
+    return openJournal().then(function (database) {
+      if (database === null) return false;
+      return new Promise(function (resolve) {
+        var write = database.transaction(JOURNAL_STORE, 'readwrite');
+        write.objectStore(JOURNAL_STORE).add(entry);
+        write.oncomplete = function () {
+          test.journalWrites++;
+          resolve(true);
+        };
+        write.onerror = write.onabort = function () { resolve(false); };
+      });
+    });
+  }
+
+  // Every kept answer of `name`, oldest first.
+  function answersOf(name) {
+    return openJournal().then(function (database) {
+      if (database === null) return [];
+      return new Promise(function (resolve) {
+        var read = database.transaction(JOURNAL_STORE, 'readonly');
+        var request = read.objectStore(JOURNAL_STORE).index('child').getAll(IDBKeyRange.only(name));
+        request.onsuccess = function () { resolve(request.result || []); };
+        request.onerror = function () { resolve([]); };
+      });
+    });
+  }
+
+  function forgetAnswersOf(name) {
+    return openJournal().then(function (database) {
+      if (database === null) return;
+      return new Promise(function (resolve) {
+        var write = database.transaction(JOURNAL_STORE, 'readwrite');
+        var cursor = write.objectStore(JOURNAL_STORE).index('child').openCursor(IDBKeyRange.only(name));
+        cursor.onsuccess = function () {
+          if (cursor.result) {
+            cursor.result['delete']();
+            cursor.result['continue']();
+          }
+        };
+        write.oncomplete = write.onerror = write.onabort = function () { resolve(); };
+      });
+    });
+  }
+
+  // The answers as the game reads them for its picture, one line each: "WHEN OFFSET ACTIVITY
+  // ASKED RIGHT FIRST MS GIVEN", the letter asked as its number.
+  var progressLines = '';
+
+  function showProgressFor(name) {
+    return answersOf(name).then(function (entries) {
+      progressLines = entries.map(function (entry) {
+        var asked = String(entry.asked).charCodeAt(0) - 64;
+        return [entry.when_ms, entry.utc_offset_minutes, entry.activity, asked,
+                entry.right ? 1 : 0, entry.first_try ? 1 : 0, entry.milliseconds,
+                entry.given].join(' ');
+      }).join('\n');
+      var module = window.Module;
+      if (!test.moduleReady || !module || typeof module._toly_draw_progress !== 'function') return;
+      var when = Date.now();
+      module._toly_draw_progress(localDay(when, -new Date(when).getTimezoneOffset()));
+    });
+  }
+
+  function showChildren() {
+    var names = childNames();
+    if (child !== '' && names.indexOf(child) < 0) names.push(child);
+    childPicker.textContent = '';
+    [''].concat(names).forEach(function (name) {
+      var option = document.createElement('option');
+      option.value = name;
+      option.textContent = name === '' ? 'The family (no name)' : name;
+      option.selected = name === child;
+      childPicker.appendChild(option);
+    });
+    forgetYesButton.hidden = true;
+    forgetYesButton.textContent = 'Yes, forget every answer of ' +
+        (child === '' ? 'the family' : child);
+  }
+
+  function chooseChild(name) {
+    child = name;
+    keepText(CHILD_KEY, name);
+    showChildren();
+    return showProgressFor(child);
+  }
+
+  function addChild() {
+    var name = newChildInput.value.trim();
+    if (name === '') return;
+    var names = childNames();
+    if (names.indexOf(name) < 0) names.push(name);
+    keepText(CHILDREN_KEY, JSON.stringify(names));
+    newChildInput.value = '';
+    chooseChild(name);
+  }
+
+  // Forgets every answer of the child chosen, and the child's name with them.
+  function forgetChild() {
+    var name = child;
+    return forgetAnswersOf(name).then(function () {
+      keepText(CHILDREN_KEY, JSON.stringify(childNames().filter(function (kept) {
+        return kept !== name;
+      })));
+      test.forgotten++;
+      return chooseChild('');
+    });
+  }
+
   window.addEventListener('keydown', onKeyDown, true);
   window.addEventListener('unhandledrejection', function (event) { onLoadError(event.reason); });
   window.addEventListener('error', function (event) {
@@ -798,6 +1011,17 @@ var tolyPage = (function () {
       if (choice.checked) keepSetting(LETTER_Z.name, choice.value);
     });
   });
+  childPicker.addEventListener('change', function () { chooseChild(childPicker.value); });
+  document.getElementById('add-child').addEventListener('click', addChild);
+  newChildInput.addEventListener('keydown', function (event) {
+    if (event.key === 'Enter') addChild();
+  });
+  // Forgetting asks once more, in a button of its own.
+  forgetButton.addEventListener('click', function () {
+    forgetYesButton.hidden = false;
+    forgetYesButton.focus();
+  });
+  forgetYesButton.addEventListener('click', forgetChild);
   document.getElementById('start-again').addEventListener('click', function () {
     window.location.reload();
   });
@@ -894,6 +1118,26 @@ var tolyPage = (function () {
     },
 
     say: say,
+
+    recordAnswer: recordAnswer,
+    progressText: function () { return progressLines; },
+    progressChild: function () { return child; },
+    progressWords: function (words) { progressWordsNote.textContent = words; },
+
+    // The parent's picture, width x height RGB pixels (a view into the module's memory).
+    showProgress: function (rgb, width, height) {
+      if (progressCanvas.width !== width) progressCanvas.width = width;
+      if (progressCanvas.height !== height) progressCanvas.height = height;
+      var rgba = new Uint8ClampedArray(width * height * 4);
+      for (var i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
+        rgba[j] = rgb[i];
+        rgba[j + 1] = rgb[i + 1];
+        rgba[j + 2] = rgb[i + 2];
+        rgba[j + 3] = 255;
+      }
+      progressCanvas.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
+      test.progressShown++;
+    },
 
     // Whether the reader asked for less motion: the jet then lands without its flight.
     reducedMotion: function () {

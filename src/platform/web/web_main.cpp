@@ -12,6 +12,7 @@
 #include "app/settings.hpp"
 #include "app/start_program.hpp"
 #include "media/errors.hpp"
+#include "platform/web/web_journal.hpp"
 #include "platform/web/web_platform.hpp"
 
 // clang-format off
@@ -54,6 +55,9 @@ int play_once() {
   const std::unique_ptr<toly::Platform> platform =
       toly::make_web_platform(machine, settings.bright);
   machine.platform = platform.get();
+  // Each answer goes to the page, which keeps it in the browser with the child it is for.
+  const std::unique_ptr<toly::AnswerJournal> journal = toly::make_web_journal();
+  if (settings.journal) state->journal = journal.get();
   int status = 0;
   try {
     toly::start_program(*state,
