@@ -1,4 +1,4 @@
-#include "platform/sdl_platform.hpp"
+#include "platform/sdl/sdl_platform.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +12,9 @@
 
 #include "media/errors.hpp"
 #include "media/machine.hpp"
-#include "platform/shown_picture.hpp"
-#include "platform/speech_mixer.hpp"
-#include "platform/voice.hpp"
+#include "platform/common/shown_picture.hpp"
+#include "platform/voice/speech_mixer.hpp"
+#include "platform/voice/voice.hpp"
 
 namespace toly {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "media/keyboard.hpp"
 #include "media/platform.hpp"
-#include "platform/game_keys.hpp"
-#include "platform/sdl_audio.hpp"
-#include "platform/window.hpp"
+#include "platform/common/game_keys.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/window.hpp"
 
 namespace toly {
 
@@ -62,7 +62,7 @@ std::optional<Tap> tap_on_picture(const SDL_Rect& picture, double x, double y);
 
 // The key press of a key that gives no text (Enter, Escape, cursor and function keys, ...);
 // nothing for keys that arrive as text input (Space among them) or that the game never receives
-// (modifiers alone). Text input goes through characters_of (platform/game_keys.hpp).
+// (modifiers alone). Text input goes through characters_of (platform/common/game_keys.hpp).
 std::optional<KeyPress> key_of(SDL_Keycode key);
 
 }  // namespace toly

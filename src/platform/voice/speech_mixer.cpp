@@ -1,4 +1,4 @@
-#include "platform/speech_mixer.hpp"
+#include "platform/voice/speech_mixer.hpp"
 
 #include <algorithm>
 #include <cmath>
