@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "media/tone_synth.hpp"
 
@@ -43,75 +44,144 @@ SpeechMixer::SpeechMixer(int volume) {
   const double share = std::clamp(volume, 0, 100) / 100.0;
   speech_gain_ = SPEECH_LEVEL_AT_FULL_VOLUME * share * share;
   duck_gain_ = DUCK;
+  free_tracks_.reserve(TRACKS);
+  for (std::uint32_t track = TRACKS; track-- > 0;) free_tracks_.push_back(track);
 }
 
-std::uint64_t SpeechMixer::begin(std::optional<std::uint64_t> start_sample, SpeechTurn turn) {
-  std::lock_guard lock(mutex_);
-  const bool waits = turn == SpeechTurn::AFTER && sounding_locked(current_);
-  if (!waits) {
-    // Only a word that has begun to sound fades out; one that had not is simply dropped, and so
-    // is one that was waiting for it.
-    if (sounding_locked(current_) && current_.started()) {
-      std::swap(current_, fading_);
-      fading_.fade = FADE_OUT_FRAMES;
-    }
-    waiting_.number = 0;
-    waiting_.finished = true;
+// The voice's side.
+
+void SpeechMixer::reclaim_tracks() {
+  std::uint32_t track = NO_TRACK;
+  while (freed_.pop(track)) {
+    making_[track] = Making{};
+    free_tracks_.push_back(track);
   }
-  Utterance& word = waits ? waiting_ : current_;
-  word.samples.clear();  // keeps its room: no allocation while the device plays
-  word.number = next_number_++;
-  word.start = start_sample.value_or(0);
-  word.position = 0;
-  word.open = true;
-  word.finished = false;
-  word.fade = 0;
-  return word.number;
 }
 
-SpeechMixer::Utterance* SpeechMixer::utterance_locked(std::uint64_t number) {
-  if (number == 0) return nullptr;
-  if (number == current_.number) return &current_;
-  if (number == waiting_.number) return &waiting_;
+SpeechMixer::Making* SpeechMixer::making(std::uint64_t utterance) {
+  if (utterance == 0) return nullptr;
+  for (Making& made : making_) {
+    if (made.number == utterance) return &made;
+  }
   return nullptr;
 }
 
+std::uint64_t SpeechMixer::begin(std::optional<std::uint64_t> start_sample, SpeechTurn turn) {
+  std::lock_guard lock(voice_mutex_);
+  reclaim_tracks();
+  if (free_tracks_.empty()) return 0;
+  const std::uint32_t track = free_tracks_.back();
+  free_tracks_.pop_back();
+  Track& kept = tracks_[track];
+  if (!kept.samples) {
+    kept.samples = std::make_unique_for_overwrite<std::int16_t[]>(MAX_UTTERANCE_SAMPLES);
+  }
+  kept.published.store(1, std::memory_order_relaxed);  // empty, open; the ring hands it over
+  // A cut ends every word before it for certain, so the voice stops making them at once. One
+  // that waited and is replaced is given back by the audio side, which alone knows whether the
+  // word before it is still sounding.
+  if (turn == SpeechTurn::CUT) {
+    for (Making& made : making_) made.refused = true;
+  }
+  const std::uint64_t number = next_number_++;
+  making_[track] = Making{number, 0, true, false};
+  // Counted before it can be taken, so that the audio side's count never passes this one.
+  begun_count_.fetch_add(1, std::memory_order_release);
+  // A track is in the ring at most once: the ring has room for every track.
+  begun_.push(Begun{track, number, start_sample.value_or(0), turn});
+  return number;
+}
+
 bool SpeechMixer::append(std::uint64_t utterance, const std::int16_t* samples, std::size_t count) {
-  std::lock_guard lock(mutex_);
-  Utterance* word = utterance_locked(utterance);
-  if (word == nullptr || !word->open) return false;
-  if (word->samples.size() + count > MAX_UTTERANCE_SAMPLES) return false;
-  word->samples.insert(word->samples.end(), samples, samples + count);
+  std::lock_guard lock(voice_mutex_);
+  reclaim_tracks();
+  Making* made = making(utterance);
+  if (made == nullptr || !made->open || made->refused) return false;
+  if (made->count + count > MAX_UTTERANCE_SAMPLES) return false;
+  Track& track = tracks_[static_cast<std::size_t>(made - making_.data())];
+  std::memcpy(track.samples.get() + made->count, samples, count * sizeof(*samples));
+  made->count += count;
+  track.published.store(made->count * 2 + 1, std::memory_order_release);
   return true;
 }
 
 void SpeechMixer::end(std::uint64_t utterance) {
-  std::lock_guard lock(mutex_);
-  if (Utterance* word = utterance_locked(utterance)) word->open = false;
+  std::lock_guard lock(voice_mutex_);
+  Making* made = making(utterance);
+  if (made == nullptr || !made->open) return;
+  made->open = false;
+  tracks_[static_cast<std::size_t>(made - making_.data())].published.store(
+      made->count * 2, std::memory_order_release);
 }
 
-bool SpeechMixer::sounding_locked(const Utterance& utterance) const {
+bool SpeechMixer::speaking() const {
+  // Taken first: then an utterance counted as begun and not taken is one still to be said.
+  const std::uint64_t taken = taken_count_.load(std::memory_order_acquire);
+  if (taken < begun_count_.load(std::memory_order_acquire)) return true;
+  return sounded_.load(std::memory_order_acquire);
+}
+
+std::uint64_t SpeechMixer::samples_since_speech() const {
+  if (speaking()) return 0;
+  return since_speech_.load(std::memory_order_acquire);
+}
+
+// The audio side.
+
+void SpeechMixer::release(Utterance& utterance) {
+  if (utterance.track != NO_TRACK) freed_.push(utterance.track);  // room for every track
+  utterance = Utterance{};
+}
+
+void SpeechMixer::take_begun(const Begun& begun) {
+  const bool waits = begun.turn == SpeechTurn::AFTER && sounding(current_);
+  if (!waits) {
+    // Only a word that has begun to sound fades out; one that had not is simply dropped, and so
+    // is one that was waiting for it.
+    if (sounding(current_) && current_.started()) {
+      release(fading_);
+      fading_ = current_;
+      fading_.fade = FADE_OUT_FRAMES;
+      current_ = Utterance{};
+    }
+    release(current_);
+  }
+  release(waiting_);
+  Utterance& word = waits ? waiting_ : current_;
+  word.track = begun.track;
+  word.number = begun.number;
+  word.start = begun.start;
+  word.position = 0;
+  word.finished = false;
+  word.fade = 0;
+}
+
+bool SpeechMixer::sounding(const Utterance& utterance) const {
   return utterance.number != 0 && !utterance.finished;
 }
 
-bool SpeechMixer::start_waiting_locked(std::uint64_t at) {
-  if (!sounding_locked(waiting_)) return false;
-  std::swap(current_, waiting_);  // swaps the sample buffers too: nothing is allocated
+bool SpeechMixer::start_waiting(std::uint64_t at) {
+  if (!sounding(waiting_)) return false;
+  release(current_);
+  current_ = waiting_;
   current_.start = std::max(current_.start, at);
-  waiting_.number = 0;
-  waiting_.finished = true;
+  waiting_ = Utterance{};
   return true;
 }
 
 std::optional<float> SpeechMixer::next_sample(Utterance& u) {
-  const std::size_t size = u.samples.size();
+  const Track& track = tracks_[u.track];
+  const std::uint64_t published = track.published.load(std::memory_order_acquire);
+  const auto size = static_cast<std::size_t>(published / 2);
+  const bool open = published % 2 != 0;
+  const std::int16_t* samples = track.samples.get();
   const auto index = static_cast<std::size_t>(u.position / SAMPLE_RATE);
-  if (u.open && index + 2 >= size) return std::nullopt;  // the voice is still making them
+  if (open && index + 2 >= size) return std::nullopt;  // the voice is still making them
   if (index >= size) {
     u.finished = true;
     return std::nullopt;
   }
-  auto at = [&](std::size_t i) { return i < size ? static_cast<float>(u.samples[i]) : 0.0f; };
+  auto at = [&](std::size_t i) { return i < size ? static_cast<float>(samples[i]) : 0.0f; };
   const float before = index > 0 ? at(index - 1) : 0.0f;
   const float t = static_cast<float>(u.position % SAMPLE_RATE) / SAMPLE_RATE;
   u.position += VOICE_SAMPLE_RATE;
@@ -119,13 +189,28 @@ std::optional<float> SpeechMixer::next_sample(Utterance& u) {
 }
 
 void SpeechMixer::mix(std::int16_t* samples, std::size_t frames) {
-  std::lock_guard lock(mutex_);
+  Begun begun;
+  std::uint64_t taken = 0;
+  while (begun_.pop(begun)) {
+    take_begun(begun);
+    ++taken;
+  }
+  mix_samples(samples, frames);
+  // For the other threads' questions: what sounds now, published before the utterances just
+  // taken stop counting as still to be said.
+  const bool sounded = sounding(current_) || (fading_.fade > 0 && sounding(fading_));
+  since_speech_.store(ever_sounded_ ? mixed_ - last_sounded_ : mixed_, std::memory_order_release);
+  sounded_.store(sounded, std::memory_order_release);
+  if (taken > 0) taken_count_.fetch_add(taken, std::memory_order_release);
+}
+
+void SpeechMixer::mix_samples(std::int16_t* samples, std::size_t frames) {
   for (std::size_t n = 0; n < frames; ++n, ++mixed_) {
-    const bool current = sounding_locked(current_) && mixed_ >= current_.start;
-    const bool fading = fading_.fade > 0 && sounding_locked(fading_);
+    const bool current = sounding(current_) && mixed_ >= current_.start;
+    const bool fading = fading_.fade > 0 && sounding(fading_);
     if (!current && !fading && duck_level_ == 1.0) {
       // Nothing said and the square wave at full level: the rest stays exactly as it is.
-      if (!sounding_locked(current_)) {
+      if (!sounding(current_)) {
         mixed_ += frames - n;
         return;
       }
@@ -135,7 +220,7 @@ void SpeechMixer::mix(std::int16_t* samples, std::size_t frames) {
     if (current) {
       std::optional<float> value = next_sample(current_);
       // The word that waited for this one starts on the sample where this one ended.
-      if (!value && current_.finished && start_waiting_locked(mixed_) && mixed_ >= current_.start) {
+      if (!value && current_.finished && start_waiting(mixed_) && mixed_ >= current_.start) {
         value = next_sample(current_);
       }
       if (value) voice += *value;
@@ -146,7 +231,7 @@ void SpeechMixer::mix(std::int16_t* samples, std::size_t frames) {
       }
       if (--fading_.fade == 0) fading_.finished = true;
     }
-    const bool speaking = sounding_locked(current_) && mixed_ >= current_.start;
+    const bool speaking = sounding(current_) && mixed_ >= current_.start;
     if (speaking || fading) {
       last_sounded_ = mixed_ + 1;
       ever_sounded_ = true;
@@ -160,17 +245,6 @@ void SpeechMixer::mix(std::int16_t* samples, std::size_t frames) {
     const double value = samples[n] * duck_level_ + voice * speech_gain_;
     samples[n] = static_cast<std::int16_t>(std::lround(std::clamp(value, -32768.0, 32767.0)));
   }
-}
-
-bool SpeechMixer::speaking() const {
-  std::lock_guard lock(mutex_);
-  return sounding_locked(current_) || (fading_.fade > 0 && sounding_locked(fading_));
-}
-
-std::uint64_t SpeechMixer::samples_since_speech() const {
-  std::lock_guard lock(mutex_);
-  if (sounding_locked(current_) || (fading_.fade > 0 && sounding_locked(fading_))) return 0;
-  return ever_sounded_ ? mixed_ - last_sounded_ : mixed_;
 }
 
 }  // namespace toly
