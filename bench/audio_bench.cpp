@@ -13,7 +13,7 @@
 #include "media/tune_script.hpp"
 
 #if defined(TOLY_HAVE_SDL)
-#include "platform/sdl_audio.hpp"
+#include "platform/sdl/sdl_audio.hpp"
 #endif
 
 namespace {

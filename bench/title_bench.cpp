@@ -7,8 +7,8 @@
 
 #include "app/start_program.hpp"
 #include "app/title.hpp"
-#include "platform/headless_platform.hpp"
-#include "platform/key_script.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/key_script.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // line the script has; no crash, hang or sanitizer report. A script that reads is then played on
 // the headless driver (without its shots and dumps, which would write files), through every kind
 // of wait the game makes, until it runs out.
-#include "platform/key_script.hpp"
+#include "platform/headless/key_script.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "media/errors.hpp"
 #include "media/machine.hpp"
 #include "media/tune_script.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace {
 

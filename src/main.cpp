@@ -19,15 +19,15 @@
 #include "art/icon.hpp"
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
-#include "platform/headless_platform.hpp"
+#include "platform/common/png_writer.hpp"
+#include "platform/common/settings_file.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/key_script.hpp"
+#include "platform/headless/output_file.hpp"
 #include "platform/journal/journal_store.hpp"
 #include "platform/journal/progress_report.hpp"
-#include "platform/key_script.hpp"
-#include "platform/output_file.hpp"
-#include "platform/png_writer.hpp"
-#include "platform/settings_file.hpp"
 #ifdef TOLY_HAVE_SDL
-#include "platform/window.hpp"
+#include "platform/sdl/window.hpp"
 #endif
 
 namespace {

@@ -4,13 +4,26 @@
 # find the header of the layer above (and fails on any other outcome, a build that succeeds
 # among them). A last probe, the same include from the layer that owns the header, must build,
 # so that the failures are known to come from the layering and not from the probe itself.
+# The game's layers never include a backend's folder, what the backends share includes none of
+# them, and a backend never includes another backend: the window's library sees no header of the
+# headless driver's and the other way round.
 set(LAYERING_PROBES
   "toly_media|art/glyphs.hpp|fails"
   "toly_art|activities/activities.hpp|fails"
   "toly_activities|app/menu.hpp|fails"
-  "toly_app|platform/window.hpp|fails"
+  "toly_activities|platform/headless/headless_platform.hpp|fails"
+  "toly_app|platform/sdl/window.hpp|fails"
+  "toly_app|platform/voice/voice.hpp|fails"
+  "toly_app|platform/common/game_keys.hpp|fails"
   "toly_picture|app/menu.hpp|fails"
-  "toly_app|app/menu.hpp|builds")
+  "toly_picture|platform/voice/speech_mixer.hpp|fails"
+  "toly_voice|platform/headless/key_script.hpp|fails"
+  "toly_journal|platform/voice/voice.hpp|fails"
+  "toly_headless|platform/sdl/window.hpp|fails"
+  "toly_sdl|platform/headless/headless_platform.hpp|fails"
+  "toly_app|app/menu.hpp|builds"
+  "toly_headless|platform/voice/speech_mixer.hpp|builds"
+  "toly_sdl|platform/common/game_keys.hpp|builds")
 set(LAYERING_MISSING "No such file or directory|file not found")
 set(probe_number 0)
 foreach(probe ${LAYERING_PROBES})
@@ -18,6 +31,10 @@ foreach(probe ${LAYERING_PROBES})
   list(GET fields 0 library)
   list(GET fields 1 header)
   list(GET fields 2 outcome)
+  # A build without the window has no window library to probe.
+  if(NOT TARGET ${library})
+    continue()
+  endif()
   math(EXPR probe_number "${probe_number} + 1")
   set(target layering_probe_${probe_number})
   set(source ${CMAKE_CURRENT_BINARY_DIR}/layering/${target}.cpp)
@@ -25,11 +42,15 @@ foreach(probe ${LAYERING_PROBES})
   add_library(${target} OBJECT EXCLUDE_FROM_ALL ${source})
   target_link_libraries(${target} PRIVATE ${library})
   string(REGEX REPLACE "^toly_" "" layer "${library}")
-  string(REGEX REPLACE "/.*" "" header_layer "${header}")
+  # The folder of the header: "platform/sdl/window.hpp" is in platform_sdl.
+  get_filename_component(header_layer "${header}" DIRECTORY)
+  string(REPLACE "/" "_" header_layer "${header_layer}")
   if(outcome STREQUAL "fails")
     set(name "Layering.${layer}CannotInclude_${header_layer}")
-  else()
+  elseif(header_layer STREQUAL layer)
     set(name "Layering.${layer}IncludesItsOwn_${header_layer}")
+  else()
+    set(name "Layering.${layer}CanInclude_${header_layer}")
   endif()
   add_test(NAME ${name}
            COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target ${target})

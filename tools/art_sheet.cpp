@@ -19,7 +19,7 @@
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
 #include "media/screen.hpp"
-#include "platform/png_writer.hpp"
+#include "platform/common/png_writer.hpp"
 
 namespace {
 

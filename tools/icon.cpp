@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "media/screen.hpp"
-#include "platform/png_writer.hpp"
+#include "platform/common/png_writer.hpp"
 
 namespace {
 

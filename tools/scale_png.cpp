@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.hpp"
+#include "platform/common/png_writer.hpp"
 
 namespace {
 

@@ -22,9 +22,9 @@
 
 #include "media/tone_player.hpp"
 #include "media/tone_synth.hpp"
-#include "platform/sdl_audio.hpp"
-#include "platform/speech_mixer.hpp"
-#include "platform/voice.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/voice/speech_mixer.hpp"
+#include "platform/voice/voice.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/start_program.hpp"
-#include "platform/headless_platform.hpp"
-#include "platform/key_script.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/key_script.hpp"
 
 namespace toly {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_file.hpp"
+#include "platform/common/settings_file.hpp"
 
 namespace toly {
 namespace {

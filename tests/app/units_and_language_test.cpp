@@ -14,8 +14,8 @@
 #include "app/settings.hpp"
 #include "app/start_program.hpp"
 #include "fixtures/ninth_activity.hpp"
-#include "platform/headless_platform.hpp"
-#include "platform/key_script.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/key_script.hpp"
 #include "support/expected_screens.hpp"
 
 namespace toly {

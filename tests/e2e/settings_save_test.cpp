@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_file.hpp"
+#include "platform/common/settings_file.hpp"
 #include "support/headless_run.hpp"
 
 namespace toly {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "media/tone_synth.hpp"
-#include "platform/speech_mixer.hpp"
+#include "platform/voice/speech_mixer.hpp"
 #include "support/headless_run.hpp"
 #include "support/wav_file.hpp"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "support/expected_activities.hpp"
 #include "support/headless_run.hpp"
 

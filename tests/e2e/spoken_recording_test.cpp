@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "media/tone_synth.hpp"
-#include "platform/speech_mixer.hpp"
-#include "platform/voice.hpp"
+#include "platform/voice/speech_mixer.hpp"
+#include "platform/voice/voice.hpp"
 #include "support/expected_activities.hpp"
 #include "support/headless_run.hpp"
 #include "support/wav_file.hpp"

@@ -5,8 +5,8 @@
 
 #include "media/keyboard.hpp"
 #include "media/machine.hpp"
-#include "platform/headless_platform.hpp"
-#include "platform/key_script.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/key_script.hpp"
 
 namespace toly {
 namespace {

@@ -23,7 +23,7 @@
 #include "media/machine.hpp"
 #include "media/tone_synth.hpp"
 #include "media/tune_script.hpp"
-#include "platform/sdl_audio.hpp"
+#include "platform/sdl/sdl_audio.hpp"
 
 namespace toly {
 namespace {

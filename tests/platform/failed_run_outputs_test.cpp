@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_file.hpp"
+#include "platform/common/atomic_file.hpp"
 #include "support/headless_run.hpp"
 
 namespace toly {

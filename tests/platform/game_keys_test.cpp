@@ -1,6 +1,6 @@
 // The one table of named keys: a key script, the window and the browser give the game the same
 // key press for the same key, and keys the game never receives give none.
-#include "platform/game_keys.hpp"
+#include "platform/common/game_keys.hpp"
 
 #include <gtest/gtest.h>
 

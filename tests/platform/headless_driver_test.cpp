@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "media/machine.hpp"
-#include "platform/headless_platform.hpp"
-#include "platform/key_script.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/key_script.hpp"
 #include "support/headless_run.hpp"
 
 namespace toly {

@@ -13,8 +13,8 @@
 #include "media/errors.hpp"
 #include "media/tune_script.hpp"
 #include "media/wav_writer.hpp"
-#include "platform/headless_platform.hpp"
-#include "platform/key_script.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/key_script.hpp"
 #include "support/headless_run.hpp"
 #include "support/wav_file.hpp"
 

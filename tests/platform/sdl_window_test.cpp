@@ -16,7 +16,7 @@
 
 #include "media/machine.hpp"
 #include "media/tune_script.hpp"
-#include "platform/sdl_platform.hpp"
+#include "platform/sdl/sdl_platform.hpp"
 
 namespace toly {
 namespace {

@@ -1,6 +1,6 @@
 // The window's picture of colour numbers against the picture of packed colours the browser and the
 // headless driver draw: through the 16 colours drawn beside it, the same pixels.
-#include "platform/shown_picture.hpp"
+#include "platform/common/shown_picture.hpp"
 
 #include <gtest/gtest.h>
 

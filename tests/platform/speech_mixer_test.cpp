@@ -1,7 +1,7 @@
 // The voice in the one audio stream, on the real flite voice: a word ducks the tune and the
 // tune comes back whole after it, a new word cuts the old one with a short fade, and the end of
 // the sound fades to silence.
-#include "platform/speech_mixer.hpp"
+#include "platform/voice/speech_mixer.hpp"
 
 #include <gtest/gtest.h>
 

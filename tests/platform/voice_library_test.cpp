@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "activities/speech_table.hpp"
-#include "platform/speech_mixer.hpp"
-#include "platform/voice.hpp"
+#include "platform/voice/speech_mixer.hpp"
+#include "platform/voice/voice.hpp"
 #include "support/voice_samples.hpp"
 
 namespace toly {

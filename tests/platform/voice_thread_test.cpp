@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "media/tone_synth.hpp"
-#include "platform/speech_mixer.hpp"
-#include "platform/voice.hpp"
+#include "platform/voice/speech_mixer.hpp"
+#include "platform/voice/voice.hpp"
 #include "support/voice_samples.hpp"
 
 namespace toly {

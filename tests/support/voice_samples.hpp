@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/voice.hpp"
+#include "platform/voice/voice.hpp"
 
 namespace toly::testing {
 

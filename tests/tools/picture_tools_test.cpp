@@ -18,7 +18,7 @@
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
 #include "media/screen.hpp"
-#include "platform/png_writer.hpp"
+#include "platform/common/png_writer.hpp"
 #include "support/png_file.hpp"
 #include "support/test_folder.hpp"
 

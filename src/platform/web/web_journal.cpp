@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "media/screen.hpp"
+#include "platform/common/shown_picture.hpp"
 #include "platform/journal/progress_report.hpp"
-#include "platform/shown_picture.hpp"
 
 // The glue to page.js, one line each.
 // clang-format off

@@ -13,8 +13,8 @@
 
 #include "media/machine.hpp"
 #include "media/tone_synth.hpp"
-#include "platform/game_keys.hpp"
-#include "platform/shown_picture.hpp"
+#include "platform/common/game_keys.hpp"
+#include "platform/common/shown_picture.hpp"
 
 // The glue to page.js, one line each. Asyncify suspends the module in web_wait and
 // web_wait_for_restart and resumes it where it stopped once the page calls wakeUp.

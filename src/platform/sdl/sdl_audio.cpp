@@ -1,4 +1,4 @@
-#include "platform/sdl_audio.hpp"
+#include "platform/sdl/sdl_audio.hpp"
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 
 #include "media/tone_player.hpp"
 #include "media/tone_synth.hpp"
-#include "platform/speech_mixer.hpp"
+#include "platform/voice/speech_mixer.hpp"
 
 namespace toly {
 

@@ -1,21 +1,15 @@
-// The real window, keyboard and speaker, through SDL2. The 320 x 200 page (or the 80 x 25 text
-// screen) is shown at 4:3, letterboxed and scaled with crisp pixels; keys become the game's key
-// presses; every wait sleeps until the next event or frame.
+// The picture's place in the window and its scaling there, with crisp pixels, and the way back
+// from a point of the window to the screen pixel under it.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "media/keyboard.hpp"
-#include "media/platform.hpp"
-#include "platform/game_keys.hpp"
-#include "platform/sdl_audio.hpp"
-#include "platform/window.hpp"
 
 namespace toly {
 
@@ -59,10 +53,5 @@ OutputRows scale_colour_numbers(const std::uint8_t* picture, int picture_stride,
 // `picture`: in the graphics screen's 320 x 200 pixels in the text mode too, whose 640 columns
 // of the font fill the same place. Nothing for a point on the bands beside the picture.
 std::optional<Tap> tap_on_picture(const SDL_Rect& picture, double x, double y);
-
-// The key press of a key that gives no text (Enter, Escape, cursor and function keys, ...);
-// nothing for keys that arrive as text input (Space among them) or that the game never receives
-// (modifiers alone). Text input goes through characters_of (platform/game_keys.hpp).
-std::optional<KeyPress> key_of(SDL_Keycode key);
 
 }  // namespace toly

@@ -1,4 +1,4 @@
-#include "platform/atomic_file.hpp"
+#include "platform/common/atomic_file.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

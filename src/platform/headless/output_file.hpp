@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/atomic_file.hpp"
+#include "platform/common/atomic_file.hpp"
 
 namespace toly {
 

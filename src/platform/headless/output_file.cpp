@@ -1,4 +1,4 @@
-#include "platform/output_file.hpp"
+#include "platform/headless/output_file.hpp"
 
 #include <sys/stat.h>
 

@@ -11,7 +11,7 @@
 
 #include "media/keyboard.hpp"
 #include "media/quoted.hpp"
-#include "platform/output_file.hpp"
+#include "platform/headless/output_file.hpp"
 
 namespace toly {
 

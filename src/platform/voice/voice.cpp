@@ -1,4 +1,4 @@
-#include "platform/voice.hpp"
+#include "platform/voice/voice.hpp"
 
 #include <dlfcn.h>
 #include <flite.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/speech_mixer.hpp"
+#include "platform/voice/speech_mixer.hpp"
 
 extern "C" {
 // The voice's own library gives it by this one function, which no header declares.

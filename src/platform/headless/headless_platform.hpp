@@ -11,8 +11,8 @@
 #include "media/platform.hpp"
 #include "media/tone_synth.hpp"
 #include "media/wav_writer.hpp"
-#include "platform/key_script.hpp"
-#include "platform/output_file.hpp"
+#include "platform/headless/key_script.hpp"
+#include "platform/headless/output_file.hpp"
 
 namespace toly {
 

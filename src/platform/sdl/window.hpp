@@ -1,5 +1,6 @@
 // The real window, keyboard and speaker as the command line starts them: the options and the
-// one factory, with no type of the window system in sight (platform/sdl_platform.hpp has those).
+// one factory, with no type of the window system in sight (platform/sdl/sdl_platform.hpp has
+// those).
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "media/platform.hpp"
-#include "platform/sdl_audio.hpp"
+#include "platform/sdl/sdl_audio.hpp"
 
 namespace toly {
 

@@ -1,4 +1,4 @@
-#include "platform/shown_picture.hpp"
+#include "platform/common/shown_picture.hpp"
 
 namespace toly {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/key_script.hpp"
+#include "platform/headless/key_script.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "media/screen.hpp"
-#include "platform/game_keys.hpp"
+#include "platform/common/game_keys.hpp"
 
 namespace toly {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/headless_platform.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include "media/errors.hpp"
 #include "media/machine.hpp"
 #include "media/wav_writer.hpp"
-#include "platform/png_writer.hpp"
-#include "platform/speech_mixer.hpp"
-#include "platform/voice.hpp"
+#include "platform/common/png_writer.hpp"
+#include "platform/voice/speech_mixer.hpp"
+#include "platform/voice/voice.hpp"
 
 namespace toly {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/png_writer.hpp"
+#include "platform/common/png_writer.hpp"
 
 #include <dlfcn.h>
 #include <png.h>

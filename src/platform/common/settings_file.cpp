@@ -1,6 +1,6 @@
-#include "platform/settings_file.hpp"
+#include "platform/common/settings_file.hpp"
 
-#include "platform/atomic_file.hpp"
+#include "platform/common/atomic_file.hpp"
 
 namespace toly {
 

@@ -1,4 +1,4 @@
-#include "platform/game_keys.hpp"
+#include "platform/common/game_keys.hpp"
 
 namespace toly {
 namespace {

@@ -1,5 +1,5 @@
 // Pictures of the screen for tests and reviews: PNG files through libpng, of the RGB form of a
-// graphics page or of the text screen (platform/shown_picture.hpp).
+// graphics page or of the text screen (platform/common/shown_picture.hpp).
 #pragma once
 
 #include <array>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shown_picture.hpp"
+#include "platform/common/shown_picture.hpp"
 
 namespace toly {
 
