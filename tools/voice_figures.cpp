@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "activities/language.hpp"
 #include "media/tone_player.hpp"
 #include "media/tone_synth.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -93,7 +94,7 @@ double rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size
 // 20 ms windows, the upper half of those that sound) against the note's, in dB.
 void print_levels() {
   std::string error;
-  const auto synthesizer = toly::SpeechSynthesizer::load(error);
+  const auto synthesizer = toly::SpeechSynthesizer::load(toly::english().voice, error);
   if (!synthesizer) {
     std::printf("no voice: %s\n", error.c_str());
     return;
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
   const long resident_before = resident_kib();
   const std::string parts_before = resident_parts();
   toly::Voice voice(mixer);
+  voice.use(toly::english().voice);
   const Clock::time_point load_start = Clock::now();
   voice.load_in_background();
   if (!voice.wait_until_loaded()) return 1;

@@ -36,9 +36,10 @@ void Context::draw_picture(float letter) {
 
 void say(ProgramState& program, std::string_view sentence, float letter, SpeechTurn turn) {
   if (!program.speech) return;
-  program.machine.platform->say(spoken_text(program.spoken_language(), sentence, letter,
-                                            {program.letter_z, program.praise_count}),
-                                turn);
+  const SpokenChoices choices{program.letter_z, program.praise_count};
+  program.machine.platform->say_written(
+      spoken_text(program.spoken_language(), sentence, letter, choices),
+      written_text(program.spoken_language(), sentence, letter, choices), turn);
 }
 
 }  // namespace toly

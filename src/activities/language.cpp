@@ -65,7 +65,7 @@ constexpr Language ENGLISH = {
             .missing_puzzle = "{Letter}, {next}, and...?",
             .missing_try_again = "Try again. {Letter}, {next}, and...?",
             .missing_right = "{Praise} {Letter}!",
-            .quit_question = "Do you want to stop? Press why, then Enter.",
+            .quit_question = "Do you want to stop? Press {letter}, then Enter.",
         },
     .menu_names = ENGLISH_MENU,
     // Debian's flite with its American English voice, a child's pace: about 150 words a minute

@@ -45,7 +45,7 @@ struct Sentences {
   std::string_view missing_puzzle;
   std::string_view missing_try_again;
   std::string_view missing_right;
-  // The quit question.
+  // The quit question, whose letter is Y, the key that stops.
   std::string_view quit_question;
 };
 

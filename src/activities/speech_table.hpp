@@ -24,7 +24,10 @@ struct SpokenChoices {
 // letter out of that range fills them with nothing.
 std::string spoken_text(const Language& language, std::string_view sentence, float letter = 0,
                         const SpokenChoices& choices = {});
-// The same in the game's own language.
+// The same as a reader reads it: the letters written as letters ("Find K."), the rest as said.
+std::string written_text(const Language& language, std::string_view sentence, float letter = 0,
+                         const SpokenChoices& choices = {});
+// The spoken text in the game's own language.
 std::string spoken_text(std::string_view sentence, float letter = 0,
                         const SpokenChoices& choices = {});
 

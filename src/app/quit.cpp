@@ -10,6 +10,8 @@ namespace toly {
 namespace {
 
 constexpr char HEART = 3;
+// The letter the question asks for: Y, to stop.
+constexpr float LETTER_Y = 25;
 
 }  // namespace
 
@@ -33,7 +35,7 @@ void ask_quit(ProgramState& state) {
   // Said before the prompt is printed, at the same instant: the line input waits right after it.
   // The question takes no tap.
   state.machine.keyboard.buffer.take_taps(false);
-  say(state, state.spoken_language().sentences.quit_question);
+  say(state, state.spoken_language().sentences.quit_question, LETTER_Y);
   const std::string answer = read_line(state.machine, "   Y = YES  N = NO  ");
   if (answer == "Y" || answer == "y") throw ProgramEnd{0};
   clear_screen(screen);

@@ -137,6 +137,9 @@ void prepare_graphics(ProgramState& state) {
 }
 
 void start_program(ProgramState& state, StartKind start) {
+  // The backend's voice is the language's, known before the first word.
+  const Language& language = state.spoken_language();
+  state.machine.platform->use_voice(language.voice, language.page_language);
   show_intro_screens(state, start);
   prepare_graphics(state);
   if (start == StartKind::FULL) {

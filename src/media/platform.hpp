@@ -60,6 +60,18 @@ class Platform {
     (void)text;
     (void)turn;
   }
+  // The same, with the words as a reader reads them, their letters as letters ("Find K." where
+  // the voice says "Find kay."), for a backend that writes them out too.
+  virtual void say_written(std::string_view text, std::string_view written, SpeechTurn turn) {
+    (void)written;
+    say(text, turn);
+  }
+  // The voice of the game's language, handed over once as the program starts, before any word;
+  // `page_language` names the language of a browser's voices.
+  virtual void use_voice(const VoiceSettings& voice, std::string_view page_language) {
+    (void)voice;
+    (void)page_language;
+  }
   // The time of day, in hundredths of a second since midnight.
   virtual std::uint32_t hundredths_since_midnight() = 0;
   // The run is over: stop the sound and write out whatever the backend records.

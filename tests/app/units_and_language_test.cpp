@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/menu.hpp"
@@ -29,22 +31,46 @@ class ListeningPlatform : public HeadlessPlatform {
     said.emplace_back(text);
     HeadlessPlatform::say(text, turn);
   }
+  void say_written(std::string_view text, std::string_view shown, SpeechTurn turn) override {
+    written.emplace_back(shown);
+    HeadlessPlatform::say_written(text, shown, turn);
+  }
+  void use_voice(const VoiceSettings& voice, std::string_view page_language) override {
+    voices.push_back({std::string(voice.engine), std::string(voice.voice_name),
+                      voice.duration_stretch, voice.pitch_hertz, voice.page_rate, voice.page_pitch,
+                      std::string(page_language)});
+    HeadlessPlatform::use_voice(voice, page_language);
+  }
+  struct GivenVoice {
+    std::string engine;
+    std::string name;
+    float stretch;
+    float pitch;
+    float page_rate;
+    float page_pitch;
+    std::string page_language;
+    bool operator==(const GivenVoice&) const = default;
+  };
   std::vector<std::string> said;
+  std::vector<std::string> written;
+  std::vector<GivenVoice> voices;
 };
 
 struct Played {
   std::unique_ptr<ProgramState> state;
   std::vector<std::string> said;
+  std::vector<std::string> written;
+  std::vector<ListeningPlatform::GivenVoice> voices;
 };
 
 // Plays `script` from the quick start until it runs out, with the rows and language given.
 Played play(const std::string& script, std::span<const MenuRow> rows = {},
-            const Language* language = nullptr) {
-  Played played{std::make_unique<ProgramState>(), {}};
+            const Language* language = nullptr, HeadlessOptions options = {}) {
+  Played played{std::make_unique<ProgramState>(), {}, {}, {}};
   ProgramState& state = *played.state;
   state.menu_rows = rows;
   state.language = language;
-  ListeningPlatform platform(state.machine, parse_key_script(script), HeadlessOptions{});
+  ListeningPlatform platform(state.machine, parse_key_script(script), std::move(options));
   state.machine.platform = &platform;
   int status = 0;
   try {
@@ -57,6 +83,8 @@ Played play(const std::string& script, std::span<const MenuRow> rows = {},
   state.machine.platform = nullptr;
   EXPECT_EQ(status, SCRIPT_RAN_OUT);
   played.said = platform.said;
+  played.written = platform.written;
+  played.voices = platform.voices;
   return played;
 }
 
@@ -190,7 +218,12 @@ struct MadeUpLanguage {
         .missing_right = "{Praise} q15 {Letter}!",
         .quit_question = "q16?",
     };
-    language.voice = {.engine = "none", .voice_name = "q-voice"};
+    language.voice = {.engine = "none",
+                      .voice_name = "q-voice",
+                      .duration_stretch = 3,
+                      .pitch_hertz = 7,
+                      .page_rate = 0.25F,
+                      .page_pitch = 1.75F};
     language.page_language = "qq";
   }
 };
@@ -228,6 +261,51 @@ TEST(LanguageTest, EverythingSaidAndCaptionedComesFromTheLanguageTable) {
   EXPECT_EQ(other.said.front(), "q300");
   EXPECT_EQ(other.said[2], "q1 Q100 Q200.");
   EXPECT_NE(std::find(other.said.begin(), other.said.end(), "q16?"), other.said.end());
+
+  // What a reader is shown is the same sentences with the letters as letters: SHAPES' A, and in
+  // English the quit question's Y where the voice says "why".
+  ASSERT_EQ(other.written.size(), other.said.size());
+  ASSERT_EQ(english.written.size(), english.said.size());
+  EXPECT_EQ(other.written.front(), "q300");
+  EXPECT_EQ(other.written[2], "q1 A Q200.");
+  const auto quit = std::find(english.said.begin(), english.said.end(),
+                              "Do you want to stop? Press why, then Enter.");
+  ASSERT_NE(quit, english.said.end());
+  EXPECT_EQ(english.written[static_cast<std::size_t>(quit - english.said.begin())],
+            "Do you want to stop? Press Y, then Enter.");
+  EXPECT_EQ(english.written[2], "A. Apple.");
+  EXPECT_EQ(english.said[2], "Eigh. Apple.");
+  for (std::size_t i = 0; i < other.said.size(); ++i) {
+    // Only the letters' names differ: a name in one is a single capital in the other.
+    EXPECT_EQ(std::regex_replace(other.said[i], std::regex(R"(\b[Qq]1[0-2][0-9]\b)"), "L"),
+              std::regex_replace(other.written[i], std::regex(R"(\b[A-Z]\b)"), "L"))
+        << other.said[i] << " / " << other.written[i];
+  }
+
+  // The backend is handed the table's voice once, before the first word.
+  const ListeningPlatform::GivenVoice made_up_voice{"none", "q-voice", 3, 7, 0.25F, 1.75F, "qq"};
+  EXPECT_EQ(other.voices, std::vector{made_up_voice});
+  const VoiceSettings& own = toly::english().voice;
+  const ListeningPlatform::GivenVoice english_voice{std::string(own.engine),
+                                                    std::string(own.voice_name),
+                                                    own.duration_stretch,
+                                                    own.pitch_hertz,
+                                                    own.page_rate,
+                                                    own.page_pitch,
+                                                    "en"};
+  EXPECT_EQ(english.voices, std::vector{english_voice});
+  // And the headless voice, recording, speaks in it: the made-up one is refused by its name.
+  const std::string wav = ::testing::TempDir() + "toly-made-up-voice.wav";
+  ::testing::internal::CaptureStderr();
+  HeadlessOptions recording;
+  recording.wav_path = wav;
+  recording.speak = true;
+  play("idle\nkey enter\nidle\n", {}, &made_up.language, recording);
+  const std::string complaint = ::testing::internal::GetCapturedStderr();
+  std::remove(wav.c_str());
+  EXPECT_EQ(complaint,
+            "toly: no voice (the speech engine \"none\" is not flite's); the recording holds no "
+            "speech\n");
 
   // The caption under SHAPES' picture is the table's, written where the design's would be (once
   // KEY CHASE has left captions shown).

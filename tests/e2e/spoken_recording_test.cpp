@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/language.hpp"
 #include "media/tone_synth.hpp"
 #include "platform/voice/speech_mixer.hpp"
 #include "platform/voice/voice.hpp"
@@ -133,7 +134,8 @@ std::vector<std::int16_t> mixed_alone(const std::vector<std::int16_t>& voice) {
 // made in the log's order by one voice, as the run made them.
 std::vector<std::vector<std::int16_t>> said_alone(const std::vector<Said>& said) {
   std::string error;
-  const std::unique_ptr<SpeechSynthesizer> synthesizer = SpeechSynthesizer::load(error);
+  const std::unique_ptr<SpeechSynthesizer> synthesizer =
+      SpeechSynthesizer::load(english().voice, error);
   EXPECT_TRUE(synthesizer) << error;
   std::vector<std::vector<std::int16_t>> sentences;
   for (const Said& line : said) {

@@ -85,7 +85,7 @@ TEST(VoiceLibrary, EveryLetterIsSaidAsItsNameInTheGamesOwnSentences) {
     GTEST_SKIP() << "flite is not installed: " << dlerror();
   }
   std::string error;
-  const std::unique_ptr<SpeechSynthesizer> voice = SpeechSynthesizer::load(error);
+  const std::unique_ptr<SpeechSynthesizer> voice = SpeechSynthesizer::load(english().voice, error);
   ASSERT_TRUE(voice) << error;
   const auto said = [&](const std::string& text) { return joined(voice->phones(text)); };
   for (std::size_t index = 0; index < 26; ++index) {
@@ -114,6 +114,66 @@ TEST(VoiceLibrary, EveryLetterIsSaidAsItsNameInTheGamesOwnSentences) {
   EXPECT_EQ(said(spoken_text(speech::MISSING_PUZZLE, 25, zed_choices))
                 .rfind("pau w ay pau " + zed + " pau ae n d", 0),
             0u);
+}
+
+// The voice is the language's: flite's voices that the game knows load by their names alone, and
+// any other engine or name is refused before anything is loaded, with one message.
+TEST(VoiceLibrary, TheLanguageNamesTheVoiceAndAnUnknownOneIsRefusedWithOneMessage) {
+  struct Refused {
+    VoiceSettings voice;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {{.engine = "flite", .voice_name = "q-voice"},
+       "\"q-voice\" is no flite voice the game knows: cmu_us_slt, cmu_us_rms, cmu_us_awb, "
+       "cmu_us_kal16"},
+      {{.engine = "flite", .voice_name = "cmu_us_kal"},
+       "\"cmu_us_kal\" is no flite voice the game knows: cmu_us_slt, cmu_us_rms, cmu_us_awb, "
+       "cmu_us_kal16"},
+      {{.engine = "none", .voice_name = "cmu_us_slt"}, "the speech engine \"none\" is not flite's"},
+      {{}, "the speech engine \"\" is not flite's"},
+  };
+  for (const Refused& case_ : refused) {
+    SCOPED_TRACE(case_.message);
+    std::string error;
+    EXPECT_EQ(SpeechSynthesizer::load(case_.voice, error), nullptr);
+    EXPECT_EQ(error, case_.message);
+  }
+  // The window's voice, in a process of its own: nothing of flite is loaded for a voice it does
+  // not know, and the voice says so once however often it is asked to speak.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SpeechMixer mixer;
+        Voice voice(mixer);
+        voice.use({.engine = "flite", .voice_name = "q-voice"});
+        voice.say("q1.");
+        const bool loaded = voice.wait_until_loaded();
+        const bool again = voice.say("q2.");
+        std::ifstream file("/proc/self/maps");
+        const std::string maps((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        const bool flite = maps.find("libflite") != std::string::npos;
+        std::exit(!loaded && !again && !flite ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0),
+      "^toly: no voice \\(\"q-voice\" is no flite voice the game knows: cmu_us_slt, "
+      "cmu_us_rms, cmu_us_awb, cmu_us_kal16\\); the game plays on without speech\n$");
+
+  // Another voice of the table: its own library and its register function follow from its name.
+  if (dlopen("libflite.so.1", RTLD_LAZY | RTLD_LOCAL) == nullptr) {
+    GTEST_SKIP() << "flite is not installed: " << dlerror();
+  }
+  std::string error;
+  const auto other =
+      SpeechSynthesizer::load({.engine = "flite", .voice_name = "cmu_us_rms"}, error);
+  ASSERT_TRUE(other) << error;
+  std::size_t samples = 0;
+  other->synthesize("Kay.", [&samples](const std::int16_t*, std::size_t count) {
+    samples += count;
+    return true;
+  });
+  EXPECT_GT(samples, VOICE_SAMPLE_RATE / 10);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "activities/language.hpp"
 #include "media/tone_synth.hpp"
 #include "platform/voice/speech_mixer.hpp"
 #include "platform/voice/voice.hpp"
@@ -58,6 +59,7 @@ TEST(VoiceThread, ABurstOfRequestsLeavesOnlyTheNewestWord) {
   const std::size_t newest = output_length(sounding_frames(spoken("Em!")));
   SpeechMixer mixer;
   Voice voice(mixer);
+  voice.use(english().voice);
   ASSERT_TRUE(voice.wait_until_loaded());
   ASSERT_TRUE(voice.say("That's right! Ay is for apple."));
   ASSERT_TRUE(voice.say("Do you want to stop? Press why, then Enter."));
@@ -84,6 +86,7 @@ TEST(VoiceThread, WithoutItsLibrariesTheVoiceSaysSoOnceAndStaysSilent) {
         {
           SpeechMixer mixer;
           Voice voice(mixer, folder.c_str());
+          voice.use(english().voice);
           voice.say("Find kay.");
           const bool loaded = voice.wait_until_loaded();
           const bool again = voice.say("Yes! Kay.");

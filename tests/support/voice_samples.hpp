@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "activities/language.hpp"
 #include "platform/voice/voice.hpp"
 
 namespace toly::testing {
 
 inline std::vector<std::int16_t> spoken(const std::string& text) {
   std::string error;
-  const std::unique_ptr<SpeechSynthesizer> synthesizer = SpeechSynthesizer::load(error);
+  const std::unique_ptr<SpeechSynthesizer> synthesizer =
+      SpeechSynthesizer::load(english().voice, error);
   EXPECT_TRUE(synthesizer) << error;
   std::vector<std::int16_t> samples;
   if (!synthesizer) return samples;

@@ -161,26 +161,25 @@ test('the live region reads what the game says, its letters as letters, and Tab 
   });
   await page.goto(pageUrl(server));
   await waitForKeyWait(page, 0);
-  const cases = [
-    ['Find kay.', 'Find K.'], ['Kay, el, and...?', 'K, L, and...?'],
-    ['Do you want to stop? Press why, then Enter.', 'Do you want to stop? Press Y, then Enter.'],
-    ['That\'s right! Ay is for apple.', 'That\'s right! A is for apple.'],
-    ['Find the big letter for double-you.', 'Find the big letter for W.'],
-    ['Umbrella. Which letter does umbrella start with?',
-      'Umbrella. Which letter does umbrella start with?'],
-  ];
-  for (const [voice, reader] of cases) {
-    await page.evaluate((text) => window.tolyPage.say(text, false), voice);
-    assert.equal(await page.textContent('#said'), reader, voice);
-  }
-  await page.evaluate(() => window.tolyPage.say('Find bee.', true));
-  assert.equal(await page.textContent('#said'),
-               'Umbrella. Which letter does umbrella start with? Find B.', 'a queued word is added');
-  // The game's own words: the menu's name, said when the intro is passed.
+  // The game hands each word over with its written form: the page shows that one, as it is.
+  const spokenAndShown = async () => [await page.evaluate(() => window.spoken.at(-1)),
+    await page.textContent('#said')];
   await press(page, 'Enter');
   await press(page, 'Enter', 40000);
-  const said = await page.evaluate(() => window.spoken.at(-1));
-  assert.equal(await page.textContent('#said'), said);
+  const [menuSaid, menuShown] = await spokenAndShown();
+  assert.equal(menuShown, menuSaid, 'the menu\'s name has no letter in it');
+  // SHAPES, then A: the voice says the letter's name, the reader shows the letter.
+  await press(page, 'Enter');
+  await press(page, 'a', 20000);
+  assert.deepEqual(await spokenAndShown(), ['Eigh. Apple.', 'A. Apple.']);
+  await press(page, 'Escape');
+  await press(page, 'Escape');
+  assert.deepEqual(await spokenAndShown(), ['Do you want to stop? Press why, then Enter.',
+    'Do you want to stop? Press Y, then Enter.']);
+  // A word that waits for the one being said is added to what the region holds.
+  await page.evaluate(() => window.tolyPage.say('Find bee.', true, 'Find B.'));
+  assert.equal(await page.textContent('#said'),
+               'Do you want to stop? Press Y, then Enter. Find B.', 'a queued word is added');
   assert.equal(await page.getAttribute('#screen', 'aria-label'), 'TOL\'Y game picture');
 
   const order = [];

@@ -1,8 +1,8 @@
 // What the page says, against the headless driver's speech log of the same keys: the browser's
 // speech synthesis is replaced by a recorder, the page plays KEY CHASE and a letter match game,
-// and the texts it asked for, in order, must be the driver's. Also: the English voice it picks
-// once the voices arrive, the speech button and its setting across a reload, and a browser
-// without speech synthesis.
+// and the texts it asked for, in order, must be the driver's. Also: the voice it picks once the
+// voices arrive, in the language, rate and pitch that the game hands over, the speech button and
+// its setting across a reload, and a browser without speech synthesis.
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -122,7 +122,7 @@ before(async () => {
 
 after(() => cleanUp({ browser, server, work }));
 
-test('the page says what the headless driver says, in order, in a local English voice',
+test('the page says what the headless driver says, in order, in the voice the game handed over',
      { timeout: 180000 }, async () => {
   // KEY CHASE: a wrong letter, then the right one; back to the menu.
   const toChase = [...INTRO, ...TO_KEY_CHASE];
@@ -155,9 +155,13 @@ test('the page says what the headless driver says, in order, in a local English 
     assert.equal(events[n - 1]?.kind === 'cancel', !queued,
                  `"${event.text}" ${queued ? 'waits' : 'cuts'}`);
   });
+  // The voice's language, rate and pitch are the ones the game handed over as it started.
+  const handed = await page.evaluate(() => window.tolyPage.test.language);
+  assert.equal(handed.code, 'en');
+  assert.ok(handed.rate < 1 && handed.pitch > 1, `a voice for children: ${JSON.stringify(handed)}`);
   for (const event of said) {
     assert.equal(event.voice, 'Local English', event.text);
-    assert.ok(event.rate < 1 && event.pitch > 1, `a voice for children: ${JSON.stringify(event)}`);
+    assert.deepEqual([event.rate, event.pitch], [handed.rate, handed.pitch], event.text);
   }
   assert.deepEqual(problems, []);
   console.log(`the page said ${said.length} texts, from "${said[0].text}" to "${said.at(-1).text}"`);
@@ -225,12 +229,20 @@ test('"Hear again" says the screen\'s question again, and the tune dips under a 
   await page.waitForFunction((count) => window.speechEvents.filter((e) => e.kind === 'speak')
     .length > count, (await spoken(page)).length, { timeout: 5000 });
   assert.equal((await spoken(page)).at(-1).text, question, 'the question again');
+  assert.equal((await spoken(page)).at(-1).voice, 'Local English');
   assert.equal(await page.evaluate(() => window.tolyPage.test.frames), framesBefore,
                'the screen is unchanged');
   // The tune is ducked while the word is said, and comes back as it ends.
   assert.equal(await page.evaluate(() => window.tolyPage.test.ducked()), true, 'ducked');
   await page.evaluate(() => window.lastUtterance.onend());
   assert.equal(await page.evaluate(() => window.tolyPage.test.ducked()), false, 'back');
+  // The page keeps no voice of its own: handed another language, it speaks in that one.
+  await page.evaluate(() => window.tolyPage.language({ code: 'de', rate: 0.5, pitch: 1.5 }));
+  await page.click('#hear-again');
+  await page.waitForFunction(() => window.speechEvents.filter((e) => e.kind === 'speak')
+    .at(-1).voice === 'German', null, { timeout: 5000 });
+  const german = (await spoken(page)).at(-1);
+  assert.deepEqual([german.text, german.rate, german.pitch], [question, 0.5, 1.5]);
   assert.deepEqual(problems, []);
   await page.context().close();
 });

@@ -125,7 +125,7 @@ void HeadlessPlatform::speak(std::string_view text, SpeechTurn turn) {
   if (voice_failed_) return;
   if (!synthesizer_) {
     std::string error;
-    synthesizer_ = SpeechSynthesizer::load(error);
+    synthesizer_ = SpeechSynthesizer::load(voice_, error);
     if (!synthesizer_) {
       voice_failed_ = true;
       std::fprintf(stderr, "toly: no voice (%s); the recording holds no speech\n", error.c_str());
@@ -226,6 +226,15 @@ std::uint32_t HeadlessPlatform::hundredths_since_midnight() {
                                 ticks % PIT_FREQUENCY * HUNDREDTH_UNITS / PIT_FREQUENCY;
   return static_cast<std::uint32_t>((clock_base_ + elapsed % HUNDREDTHS_PER_DAY) %
                                     HUNDREDTHS_PER_DAY);
+}
+
+void HeadlessPlatform::use_voice(const VoiceSettings& voice, std::string_view page_language) {
+  (void)page_language;
+  voice_engine_ = voice.engine;
+  voice_name_ = voice.voice_name;
+  voice_ = voice;
+  voice_.engine = voice_engine_;
+  voice_.voice_name = voice_name_;
 }
 
 void HeadlessPlatform::say(std::string_view text, SpeechTurn turn) {

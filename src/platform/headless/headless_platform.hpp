@@ -68,6 +68,7 @@ class HeadlessPlatform : public Platform {
   void pause(std::uint32_t ticks) override;
   std::uint32_t hundredths_since_midnight() override;
   void say(std::string_view text, SpeechTurn turn) override;
+  void use_voice(const VoiceSettings& voice, std::string_view page_language) override;
   void finish() override;
 
   std::uint64_t now() const { return now_; }
@@ -111,6 +112,10 @@ class HeadlessPlatform : public Platform {
   // Only with --speak and --wav: the voice, loaded at the first word, and its mixer.
   std::unique_ptr<SpeechMixer> speech_;
   std::unique_ptr<SpeechSynthesizer> synthesizer_;
+  // The voice the game handed over, with the names it holds.
+  std::string voice_engine_;
+  std::string voice_name_;
+  VoiceSettings voice_;
   bool voice_failed_ = false;
   // The pictures written so far, put in place when the run ends well; the last of each name.
   std::vector<std::unique_ptr<AtomicFile>> pictures_;

@@ -63,9 +63,16 @@ class SdlPlatform : public Platform {
     } else {
       audio_.open_on_first_note();
     }
-    // The voice loads on a thread of its own, once the first frame is out.
-    if (voice_) voice_->load_in_background();
     return true;
+  }
+
+  // The voice loads on a thread of its own, once the first frame is out and the game has said
+  // which voice its language has.
+  void use_voice(const VoiceSettings& voice, std::string_view page_language) override {
+    (void)page_language;
+    if (!voice_) return;
+    voice_->use(voice);
+    voice_->load_in_background();
   }
 
   void say(std::string_view text, SpeechTurn turn) override {

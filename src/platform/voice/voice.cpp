@@ -4,15 +4,16 @@
 #include <flite.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/voice/speech_mixer.hpp"
 
-extern "C" {
-// The voice's own library gives it by this one function, which no header declares.
-cst_voice* register_cmu_us_slt(const char* voice_folder);
-}
+// A voice's own library gives it by one function, register_ and the voice's name, which no header
+// declares.
+using RegisterVoice = cst_voice* (*)(const char* voice_folder);
 
 namespace toly {
 
@@ -32,7 +33,7 @@ struct SpeechSynthesizer::Library {
   decltype(&new_audio_streaming_info) new_streaming = nullptr;
   decltype(&audio_streaming_info_val) streaming_value = nullptr;
   decltype(&flite_feat_set) set_value = nullptr;
-  decltype(&register_cmu_us_slt) register_voice = nullptr;
+  RegisterVoice register_voice = nullptr;
   cst_voice* voice = nullptr;
   // Hands the samples over as they are made; held by the voice's features.
   cst_audio_streaming_info* streaming = nullptr;
@@ -40,10 +41,39 @@ struct SpeechSynthesizer::Library {
 
 namespace {
 
-// flite, its English text rules, its dictionary and the voice, each needing the ones before it.
 constexpr const char* FLITE = "libflite.so.1";
-constexpr const char* LIBRARIES[] = {FLITE, "libflite_usenglish.so.1", "libflite_cmulex.so.1",
-                                     "libflite_cmu_us_slt.so.1"};
+
+// The voices the game knows in flite, each with the text rules and dictionary it needs, loaded
+// after flite and before the voice's own library, libflite_NAME.so.1. Only voices of the mixer's
+// sample rate are here: any other would sound at the wrong pitch.
+struct FliteVoice {
+  std::string_view name;
+  std::array<const char*, 2> language;
+};
+constexpr std::array<const char*, 2> US_ENGLISH = {"libflite_usenglish.so.1",
+                                                   "libflite_cmulex.so.1"};
+constexpr std::array<FliteVoice, 4> FLITE_VOICES = {{
+    {"cmu_us_slt", US_ENGLISH},
+    {"cmu_us_rms", US_ENGLISH},
+    {"cmu_us_awb", US_ENGLISH},
+    {"cmu_us_kal16", US_ENGLISH},
+}};
+
+const FliteVoice* flite_voice(std::string_view name) {
+  for (const FliteVoice& voice : FLITE_VOICES) {
+    if (voice.name == name) return &voice;
+  }
+  return nullptr;
+}
+
+std::string known_voices() {
+  std::string names;
+  for (const FliteVoice& voice : FLITE_VOICES) {
+    names += names.empty() ? "" : ", ";
+    names += voice.name;
+  }
+  return names;
+}
 
 // The samples go to the sink in pieces of 20 ms, as a device would take them.
 constexpr std::size_t PIECE = VOICE_SAMPLE_RATE / 50;
@@ -100,13 +130,28 @@ bool find(void* handle, const char* name, Function& function) {
 
 }  // namespace
 
-std::unique_ptr<SpeechSynthesizer> SpeechSynthesizer::load(std::string& error,
+std::unique_ptr<SpeechSynthesizer> SpeechSynthesizer::load(const VoiceSettings& settings,
+                                                           std::string& error,
                                                            const char* library_folder) {
+  if (settings.engine != "flite") {
+    error = "the speech engine \"" + std::string(settings.engine) + "\" is not flite's";
+    return nullptr;
+  }
+  const FliteVoice* known = flite_voice(settings.voice_name);
+  if (known == nullptr) {
+    error = "\"" + std::string(settings.voice_name) +
+            "\" is no flite voice the game knows: " + known_voices();
+    return nullptr;
+  }
+  const std::string own = "libflite_" + std::string(known->name) + ".so.1";
+  const std::array<const char*, 4> libraries = {FLITE, known->language[0], known->language[1],
+                                                own.c_str()};
   // Never closed: the voice is wanted to the end of the run.
-  void* handles[std::size(LIBRARIES)] = {};
-  for (std::size_t i = 0; i < std::size(LIBRARIES); ++i) {
-    const std::string path =
-        library_folder != nullptr ? std::string(library_folder) + "/" + LIBRARIES[i] : LIBRARIES[i];
+  std::array<void*, 4> handles = {};
+  for (std::size_t i = 0; i < libraries.size(); ++i) {
+    const std::string path = library_folder != nullptr
+                                 ? std::string(library_folder) + "/" + libraries[i]
+                                 : std::string(libraries[i]);
     handles[i] = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handles[i] == nullptr) {
       const char* why = dlerror();
@@ -129,17 +174,22 @@ std::unique_ptr<SpeechSynthesizer> SpeechSynthesizer::load(std::string& error,
       !find(flite, "new_audio_streaming_info", library->new_streaming) ||
       !find(flite, "audio_streaming_info_val", library->streaming_value) ||
       !find(flite, "flite_feat_set", library->set_value) ||
-      !find(handles[std::size(LIBRARIES) - 1], "register_cmu_us_slt", library->register_voice)) {
+      !find(handles.back(), ("register_" + std::string(known->name)).c_str(),
+            library->register_voice)) {
     error = std::string(FLITE) + " or its voice lacks the functions of flite 2";
     return nullptr;
   }
   library->init();
   library->voice = library->register_voice(nullptr);
   if (library->voice == nullptr) {
-    error = std::string("flite cannot make its voice ") + VOICE_NAME;
+    error = "flite cannot make its voice " + std::string(known->name);
     return nullptr;
   }
-  library->set_float(library->voice->features, "duration_stretch", DURATION_STRETCH);
+  library->set_float(library->voice->features, "duration_stretch", settings.duration_stretch);
+  // The voice's own pitch unless the language sets one: the mean of its fundamental frequency.
+  if (settings.pitch_hertz > 0) {
+    library->set_float(library->voice->features, "int_f0_target_mean", settings.pitch_hertz);
+  }
   // The samples come to us as the voice makes them, so that a long sentence starts as soon as a
   // short one.
   library->streaming = library->new_streaming();
@@ -183,6 +233,16 @@ std::vector<std::string> SpeechSynthesizer::phones(std::string_view text) {
 
 Voice::Voice(SpeechMixer& mixer, const char* library_folder)
     : mixer_(mixer), library_folder_(library_folder) {}
+
+void Voice::use(const VoiceSettings& settings) {
+  std::lock_guard lock(mutex_);
+  if (started_) return;  // the voice is loading or loaded: it keeps the settings it was given
+  engine_ = settings.engine;
+  voice_name_ = settings.voice_name;
+  settings_ = settings;
+  settings_.engine = engine_;
+  settings_.voice_name = voice_name_;
+}
 
 Voice::~Voice() {
   {
@@ -229,8 +289,13 @@ bool Voice::wait_until_loaded() {
 
 void Voice::run() {
   std::string error;
+  VoiceSettings settings;
+  {
+    std::lock_guard lock(mutex_);
+    settings = settings_;  // set before the start, and never after it
+  }
   const std::unique_ptr<SpeechSynthesizer> synthesizer =
-      SpeechSynthesizer::load(error, library_folder_);
+      SpeechSynthesizer::load(settings, error, library_folder_);
   {
     std::lock_guard lock(mutex_);
     loading_done_ = true;

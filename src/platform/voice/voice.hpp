@@ -1,5 +1,6 @@
-// The game's voice: Debian's flite with its American English voice cmu_us_slt, loaded at run time,
-// so that a machine without it still plays (silently) and the start of the game never waits for it.
+// The game's voice: Debian's flite with the voice that the game's language names, loaded at run
+// time, so that a machine without it still plays (silently) and the start of the game never waits
+// for it.
 // SpeechSynthesizer makes the samples of one text on the calling thread; Voice does it on a
 // worker thread of its own for the window, which sleeps while nothing is to be said.
 #pragma once
@@ -26,11 +27,11 @@ class SpeechSynthesizer {
   // Told about the samples as they are made, at VOICE_SAMPLE_RATE; false stops the making.
   using Sink = std::function<bool(const std::int16_t* samples, std::size_t count)>;
 
-  // Loads the libraries and the voice, set for a child: a little slower than flite's own pace.
-  // `library_folder` is where the four libraries are (null: wherever the system's loader finds
-  // them). On failure, returns null and says why in `error`. The libraries stay loaded for the
-  // whole process.
-  static std::unique_ptr<SpeechSynthesizer> load(std::string& error,
+  // Loads the libraries and the voice of `settings`, at its pace and pitch. `library_folder` is
+  // where the four libraries are (null: wherever the system's loader finds them). On failure,
+  // returns null and says why in `error`: a voice the game does not know is refused before
+  // anything is loaded. The libraries stay loaded for the whole process.
+  static std::unique_ptr<SpeechSynthesizer> load(const VoiceSettings& settings, std::string& error,
                                                  const char* library_folder = nullptr);
   ~SpeechSynthesizer();
   SpeechSynthesizer(const SpeechSynthesizer&) = delete;
@@ -41,11 +42,6 @@ class SpeechSynthesizer {
   // The phones the voice says for `text`, in flite's names ("pau" for a pause), without making
   // a sample: what a listener should hear, for the tests of the letter names.
   std::vector<std::string> phones(std::string_view text);
-
-  // The voice as set: flite's voice, and how much longer than its own pace each sound lasts:
-  // about 150 words a minute in the game's sentences, where flite's own is about 185.
-  static constexpr const char* VOICE_NAME = "cmu_us_slt";
-  static constexpr float DURATION_STRETCH = 1.25f;
 
  private:
   struct Library;
@@ -63,6 +59,9 @@ class Voice {
   Voice(const Voice&) = delete;
   Voice& operator=(const Voice&) = delete;
 
+  // The voice to load, once, before it starts loading; later settings are ignored. Without any, it
+  // loads none and says so.
+  void use(const VoiceSettings& settings);
   // Starts loading in the background; returns at once.
   void load_in_background();
   // Says `text`, cutting what is being said or after it (SpeechTurn); returns at once. False
@@ -77,6 +76,9 @@ class Voice {
 
   SpeechMixer& mixer_;
   const char* library_folder_;
+  std::string engine_;
+  std::string voice_name_;
+  VoiceSettings settings_;  // its names are the two above
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable loaded_;

@@ -56,22 +56,9 @@ var tolyPage = (function () {
   var DUCK_LEVEL = 1.25 * Math.pow(DEFAULT_VOLUME / 100, 2) / (1.15 / 0.355);
   var DUCK_TIME_CONSTANT = 0.010 / 3;
 
-  // The letters' spoken names as the game writes them for a voice, and the letter a reader shows
-  // for each, so that the live region reads "Find K." where the voice says "Find kay.". A name is
-  // taken for its letter only where the game puts a letter: before a stop, a comma, "!", "?" or
-  // " is for", never inside a sentence ("Do you want to stop?").
-  var LETTER_NAMES = {
-    a: ['ay', 'aye', 'ei', 'eh', 'a'], b: ['bee'], c: ['see', 'cee'], d: ['dee'], e: ['ee', 'e'],
-    f: ['eff', 'ef'], g: ['gee'], h: ['aitch', 'aych', 'haitch'], i: ['eye', 'i'], j: ['jay'],
-    k: ['kay'], l: ['el', 'ell'], m: ['em'], n: ['en'], o: ['oh', 'o'], p: ['pee'],
-    q: ['cue', 'queue', 'kyoo'], r: ['ar', 'are'], s: ['ess'], t: ['tee'], u: ['you', 'yoo'],
-    v: ['vee'], w: ['double-you', 'double you', 'dubble-you'], x: ['ex'], y: ['why', 'wye'],
-    z: ['zee', 'zed']
-  };
-
-  // A voice for small children: a little slower and higher than the browser's default.
-  var SPEECH_RATE = 0.9;
-  var SPEECH_PITCH = 1.2;
+  // The game's language, handed over as the game starts: the language of the browser's voices
+  // to pick from, and their rate and pitch. None until then: no voice is picked for no language.
+  var language = null;
 
   // The speaker's square wave between -1 and +1, as the window's renderer makes it before its
   // volume. The browser's own 'square' is scaled so that its overshoot at each edge peaks at 1,
@@ -237,7 +224,7 @@ var tolyPage = (function () {
   var settings = readSettings();
   var muted = !settings.sound;
   var speechOn = settings.speech;
-  var voice = null;  // the browser's English voice, once its voices are known
+  var voice = null;  // the browser's voice in the game's language, once its voices are known
   var voicesKnown = false;  // the browser has told its voices, or none came in time
   // What is being said and what waits its turn, held so the browser does not drop them early.
   var utterances = [];
@@ -278,7 +265,8 @@ var tolyPage = (function () {
     journalWrites: 0,
     progressShown: 0,
     forgotten: 0,
-    settingsText: null
+    settingsText: null,
+    language: null  // the game's language as it was handed over
   };
 
   function now() {
@@ -316,20 +304,22 @@ var tolyPage = (function () {
     return speech;
   }
 
-  // The best English voice the browser offers: one on this machine before one over the network
-  // (which sends the child's words away and may not come at all), a natural-sounding one before
-  // a plain one, the reader's own English before another, the browser's default before the rest.
+  // The best voice the browser offers in the game's language: one on this machine before one
+  // over the network (which sends the child's words away and may not come at all), a
+  // natural-sounding one before a plain one, the reader's own variant before another, the
+  // browser's default before the rest.
   function chooseVoice() {
     var speech = synthesis();
     if (speech === null) return;
     var voices = speech.getVoices() || [];
     if (voices.length > 0) voicesKnown = true;
     var own = (navigator.language || '').toLowerCase();
+    var code = language !== null ? language.code.toLowerCase() : '';
     var best = null;
     var bestScore = 0;
     for (var i = 0; i < voices.length; ++i) {
       var lang = String(voices[i].lang || '').replace('_', '-').toLowerCase();
-      if (!/^en(-|$)/.test(lang)) continue;
+      if (code === '' || (lang !== code && lang.indexOf(code + '-') !== 0)) continue;
       var natural = /natural|neural|enhanced|premium/i.test(String(voices[i].name || ''));
       var score = 1 + (voices[i].localService ? 16 : 0) + (natural ? 8 : 0) +
           (lang === own ? 2 : 0) + (voices[i]['default'] ? 1 : 0);
@@ -361,24 +351,8 @@ var tolyPage = (function () {
     duckUnderWords();
   }
 
-  // The text of what the game said as a reader reads it: the letters' names as the letters.
-  function readerText(text) {
-    var result = String(text);
-    Object.keys(LETTER_NAMES).forEach(function (letter) {
-      LETTER_NAMES[letter].forEach(function (name) {
-        var pattern = new RegExp('(^|[\\s(])' + name.replace('-', '[- ]') +
-                                 '(?=[.,!?;:]|\\s+is\\s+for\\b|$)', 'gi');
-        result = result.replace(pattern, function (match, before) {
-          return before + letter.toUpperCase();
-        });
-      });
-    });
-    return result;
-  }
-
   // The live region follows the words: a cut replaces what it holds, a queued word is added.
-  function tellReader(text, queued) {
-    var line = readerText(text);
+  function tellReader(line, queued) {
     if (queued && saidRegion.textContent !== '') {
       saidRegion.textContent = saidRegion.textContent + ' ' + line;
     } else {
@@ -395,8 +369,9 @@ var tolyPage = (function () {
   // Says `text`. A word the child's key or tap asked for (`queued` false) cuts off what is still
   // being said: a child pressing keys fast hears the newest words, not a backlog. A word the
   // game's own progress asked for (`queued` true) waits for the one being said to end.
-  function say(text, queued) {
-    tellReader(text, !!queued);
+  // `written` is the same words as a reader reads them, their letters as letters.
+  function say(text, queued, written) {
+    tellReader(written === undefined ? String(text) : String(written), !!queued);
     var speech = synthesis();
     if (!speechOn || speech === null) return;
     if (voice === null) chooseVoice();  // some browsers fill the list without telling
@@ -406,9 +381,15 @@ var tolyPage = (function () {
     }
     var said = new window.SpeechSynthesisUtterance(text);
     if (voice !== null) said.voice = voice;
-    said.lang = voice !== null ? voice.lang : 'en-US';
-    said.rate = SPEECH_RATE;
-    said.pitch = SPEECH_PITCH;
+    if (voice !== null) {
+      said.lang = voice.lang;
+    } else if (language !== null) {
+      said.lang = language.code;
+    }
+    if (language !== null) {
+      said.rate = language.rate;
+      said.pitch = language.pitch;
+    }
     said.onend = said.onerror = function () {
       var at = utterances.indexOf(said);
       if (at >= 0) utterances.splice(at, 1);
@@ -1118,6 +1099,15 @@ var tolyPage = (function () {
     },
 
     say: say,
+
+    // The game's language: {code, rate, pitch}; its voice is picked anew.
+    language: function (given) {
+      language = { code: String(given.code), rate: Number(given.rate),
+                   pitch: Number(given.pitch) };
+      test.language = language;
+      voice = null;
+      chooseVoice();
+    },
 
     recordAnswer: recordAnswer,
     progressText: function () { return progressLines; },

@@ -28,7 +28,8 @@ EM_JS(void, web_show, (const void* pixels, int width, int height, int cursor), {
 EM_JS(void, web_wait, (int milliseconds, int frame, int keys_wake), { Asyncify.handleSleep(function (wakeUp) { tolyPage.wait(milliseconds, frame, keys_wake, wakeUp); }); });
 EM_JS(void, web_key_wait, (int waiting), { tolyPage.keyWait(waiting); });
 EM_JS(int, web_reduced_motion, (), { return tolyPage.reducedMotion() ? 1 : 0; });
-EM_JS(void, web_say, (const char* text, int length, int queued), { tolyPage.say(UTF8ToString(text, length), queued !== 0); });
+EM_JS(void, web_say, (const char* text, int length, const char* written, int written_length, int queued), { tolyPage.say(UTF8ToString(text, length), queued !== 0, UTF8ToString(written, written_length)); });
+EM_JS(void, web_language, (const char* code, int length, double rate, double pitch), { tolyPage.language({ code: UTF8ToString(code, length), rate: rate, pitch: pitch }); });
 EM_JS(int, web_hundredths_since_midnight, (), { var d = new Date(); return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10); });
 EM_JS(void, web_wait_for_restart, (int status), { Asyncify.handleSleep(function (wakeUp) { tolyPage.ended(status, wakeUp); }); });
 // clang-format on
@@ -146,8 +147,17 @@ class WebPlatform : public Platform {
 
   // The browser's own speech synthesis says it; the game's timing never waits for it. A queued
   // word waits there for the one being said, a cut one cancels it.
-  void say(std::string_view text, SpeechTurn turn) override {
-    web_say(text.data(), static_cast<int>(text.size()), turn == SpeechTurn::AFTER ? 1 : 0);
+  // The page writes the words out too, their letters as letters, for a screen reader.
+  void say(std::string_view text, SpeechTurn turn) override { say_written(text, text, turn); }
+  void say_written(std::string_view text, std::string_view written, SpeechTurn turn) override {
+    web_say(text.data(), static_cast<int>(text.size()), written.data(),
+            static_cast<int>(written.size()), turn == SpeechTurn::AFTER ? 1 : 0);
+  }
+
+  // The page picks a voice of the browser in the language's own, at its rate and pitch.
+  void use_voice(const VoiceSettings& voice, std::string_view page_language) override {
+    web_language(page_language.data(), static_cast<int>(page_language.size()), voice.page_rate,
+                 voice.page_pitch);
   }
 
   std::uint32_t hundredths_since_midnight() override {
