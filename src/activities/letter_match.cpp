@@ -249,7 +249,6 @@ void run_letter_match(Context& context, LetterMatchState& state) {
                       .first_try = state.first_try,
                       .milliseconds = milliseconds_since(context.machine, state.asked_at)});
       state.first_try = false;
-      state.asked_at = question_time(context.machine);
       if (right) {
         show_letter_match_praise(context, state.target_letter);
         ++state.solved_count;
@@ -257,6 +256,8 @@ void run_letter_match(Context& context, LetterMatchState& state) {
       } else {
         context.say(try_again_sentence(context.sentences(), variant), state.target_letter);
         play_retry_tune(context.machine);
+        // The next answer's time runs from the question put again.
+        state.asked_at = question_time(context.machine);
       }
     } else if (key == character_from_code(SPACE_KEY)) {
       step_cursor(context);

@@ -1,5 +1,6 @@
 #include "activities/practice.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace toly {
@@ -15,8 +16,11 @@ void Practice::note(const Answer& answer) {
   }
   // Only a question's first answer is an asking of its letter, as in letter_askings.
   if (!answer.first_try || answer.asked < 1 || answer.asked > 26) return;
-  askings_[static_cast<std::size_t>(answer.asked - 1)].push_back(
-      {.day = today_, .found = answer.right});
+  const auto letter = static_cast<std::size_t>(answer.asked - 1);
+  askings_[letter].push_back({.day = today_, .found = answer.right});
+  // The states rise in their order: not yet seen, learning, known.
+  boxes_[letter] = answer.right ? std::max(boxes_[letter], letter_state(askings_[letter]))
+                                : LetterState::LEARNING;
 }
 
 void Practice::take_history() {
@@ -24,6 +28,9 @@ void Practice::take_history() {
   JournalHistory history;
   if (history_) history = history_();
   askings_ = letter_askings(history.entries);
+  for (std::size_t letter = 0; letter < boxes_.size(); ++letter) {
+    boxes_[letter] = letter_state(askings_[letter]);
+  }
   today_ = history.today;
   taken_ = true;
   for (const Answer& answer : std::exchange(waiting_, {})) note(answer);
@@ -31,11 +38,7 @@ void Practice::take_history() {
 
 std::array<LetterState, 26> Practice::states() {
   take_history();
-  std::array<LetterState, 26> states{};
-  for (std::size_t letter = 0; letter < states.size(); ++letter) {
-    states[letter] = letter_state(askings_[letter]);
-  }
-  return states;
+  return boxes_;
 }
 
 int Practice::letter(float random_number) {

@@ -21,6 +21,13 @@ struct JournalHistory {
   std::int64_t today = 0;
 };
 
+// The letters sit in the three Leitner boxes of adaptive_letter. The run begins with each letter
+// in the box of its state in the journal (letter_state); then, as the cards of a Leitner box
+// move, a miss at the first try puts the letter in the learning box, and a find at the first try
+// leaves it in its box or moves it up to the one the known rule gives now. So a letter known
+// from earlier days stays known through a run in which it is found over and over (the known rule
+// alone, which asks for finds on two days among the last four askings, would count those finds
+// of one afternoon as learning it again); the journal's picture keeps the rule as it is.
 class Practice {
  public:
   // Waits for the history if it is not read yet; called once, at the first adaptive pick.
@@ -36,7 +43,7 @@ class Practice {
   // The letter to ask, 1 (A) to 26 (Z), with adaptive_letter's weights, for one random number of
   // the game's generator.
   int letter(float random_number);
-  // The states as the next pick sees them.
+  // The boxes as the next pick sees them.
   std::array<LetterState, 26> states();
 
  private:
@@ -47,6 +54,7 @@ class Practice {
   bool taken_ = false;
   std::int64_t today_ = 0;
   std::array<std::vector<Asking>, 26> askings_{};
+  std::array<LetterState, 26> boxes_{};
   // The answers noted before the history was taken, in turn.
   std::vector<Answer> waiting_;
 };
