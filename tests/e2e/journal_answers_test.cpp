@@ -180,7 +180,7 @@ std::string chase_rounds(const std::vector<int>& letters,
 TEST(JournalAnswers, AKillInMidPlayLeavesAJournalThatOpensWithTheAnswersBeforeIt) {
   RandomLetters random;
   std::vector<int> letters;
-  for (int round = 0; round < 150; ++round) letters.push_back(random.chase_letter());
+  for (int round = 0; round < 2000; ++round) letters.push_back(random.chase_letter());
   const std::string script = chase_rounds(letters);
   HeadlessRun run("journal-kill");
   run.write("script.txt", script);
@@ -200,7 +200,7 @@ TEST(JournalAnswers, AKillInMidPlayLeavesAJournalThatOpensWithTheAnswersBeforeIt
               "script.txt", static_cast<char*>(nullptr));
       ::_exit(101);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + delays() % 200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 + delays() % 60));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
