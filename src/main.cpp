@@ -365,13 +365,21 @@ int main(int argc, char** argv) {
   std::unique_ptr<toly::JournalStore> journal;
   if (!options.play && settings.journal && (!options.headless || !options.journal_path.empty())) {
     if (const auto path = journal_path(options)) {
-      journal = std::make_unique<toly::JournalStore>(toly::JournalOptions{
-          .path = *path, .child = settings.child, .warn = [](const std::string& warning) {
-            std::fprintf(stderr, "toly: %s\n", warning.c_str());
-          }});
+      journal = std::make_unique<toly::JournalStore>(
+          toly::JournalOptions{.path = *path,
+                               .child = settings.child,
+                               .warn =
+                                   [](const std::string& warning) {
+                                     std::fprintf(stderr, "toly: %s\n", warning.c_str());
+                                   },
+                               .read_history = settings.practice == toly::PracticeMode::ADAPTIVE});
     }
   }
   state->journal = journal.get();
+  // Adaptive practice takes the journal's answers, read on its writer thread, at its first pick.
+  toly::Practice::HistorySource history;
+  if (journal) history = [store = journal.get()] { return store->history(); };
+  state->practice = toly::Practice(settings.practice, std::move(history));
 
   int status = 0;
   try {

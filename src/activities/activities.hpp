@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "activities/context.hpp"
@@ -31,6 +32,10 @@ void run_shapes(Context& context);
 struct KeyChaseState {
   // The letter asked for in this round.
   float chase_letter = 0;
+  // For the journal: whether no wrong key came yet in this round, and when the letter was asked
+  // (a question_time).
+  bool first_try = true;
+  std::uint32_t asked_at = 0;
 };
 void run_key_chase(Context& context);
 void run_key_chase(Context& context, KeyChaseState& state);
@@ -49,6 +54,10 @@ struct LetterMatchState {
   std::array<float, 3> choice_letters{};
   float target_letter = 0;
   float picked_letter = 0;
+  // For the journal: whether no wrong box was picked yet in this puzzle, and when the question was
+  // put, or last answered wrong (a question_time).
+  bool first_try = true;
+  std::uint32_t asked_at = 0;
 };
 // Pick, with Space and Enter, the answer box that matches the target; the variant is a
 // LetterMatchVariant.
@@ -63,6 +72,9 @@ struct MissingLetterState {
   float first_letter = 0;
   float missing_letter = 0;
   float key_number = 0;
+  // For the journal, as in KEY CHASE.
+  bool first_try = true;
+  std::uint32_t asked_at = 0;
 };
 // Type the letter that follows the two shown.
 void run_missing_letter(Context& context);

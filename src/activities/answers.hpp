@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "activities/context.hpp"
@@ -37,6 +38,20 @@ std::optional<float> letter_of_key_code(int key_code);
 void reseed_from_clock(Machine& machine);
 // A whole number from 1 to `count`, from the next random number.
 float random_whole_number(Machine& machine, int count);
+
+// The letter of a round: a whole number from 1 to 26 from the next random number, or with
+// adaptive practice the practice's letter for that same random number.
+float round_letter(Context& context);
+
+// The time an answer took, on the game's own clock: the time of day the platform gives, in
+// hundredths (the headless driver's virtual clock, so that the same keys give the same times).
+std::uint32_t question_time(Machine& machine);
+// The milliseconds from `question` (a question_time) to now, over midnight too.
+std::uint32_t milliseconds_since(Machine& machine, std::uint32_t question);
+
+// What a key gave, as the journal keeps it: a key of one printable character as that character;
+// any other (Enter, an extended key) as the codes of its text, "0x0d" or "0x00 0x48".
+std::string given_text(std::string_view key);
 
 // Moves the text cursor and prints `text`, ending the line.
 void print_at(Screen& screen, int row, int column, std::string_view text);

@@ -16,6 +16,7 @@ Context::Context(ProgramState& program, int row_variant)
       jet_image(program.jet_image),
       language(program.spoken_language()),
       journal(program.journal),
+      practice(program.practice),
       variant(row_variant),
       program_(program) {}
 
@@ -26,6 +27,11 @@ void Context::say(std::string_view sentence, float letter, SpeechTurn turn) {
 void Context::say_praise(std::string_view sentence, float letter) {
   say(sentence, letter);
   ++program_.praise_count;
+}
+
+void Context::record(const Answer& answer) {
+  if (journal) journal->record(answer);
+  practice.note(answer);
 }
 
 void Context::draw_picture(float letter) {

@@ -23,6 +23,7 @@ class Context {
   const Language& language;
   // Where each answer is kept; none: this run keeps no journal.
   AnswerJournal* journal;
+  Practice& practice;
   // The variant the menu row starts the activity in.
   int variant;
 
@@ -34,6 +35,9 @@ class Context {
   // The same for a sentence of praise: each one takes the next wording in turn, whatever the
   // game's random numbers are.
   void say_praise(std::string_view sentence, float letter);
+  // Keeps an answer: in the journal, when the run keeps one, and in the practice's letter states.
+  // Never waits.
+  void record(const Answer& answer);
   // The picture of `letter` at the Pen, captioned in the language (see draw_picture).
   void draw_picture(float letter);
 

@@ -1,6 +1,8 @@
 // KEY CHASE: a random capital on the writing strip; the child presses its key, in either case.
 // A right key is praised with the small letter, the letter's picture and the jet; any other key
 // asks again for the same letter. A tap anywhere says the question again.
+#include <string>
+
 #include "activities/activities.hpp"
 #include "activities/answer_tunes.hpp"
 #include "activities/answers.hpp"
@@ -8,6 +10,7 @@
 #include "art/picture_catalogue.hpp"
 #include "media/draw_script.hpp"
 #include "media/keyboard.hpp"
+#include "media/numbers.hpp"
 
 namespace toly {
 namespace {
@@ -19,7 +22,7 @@ void start_round(Context& context, KeyChaseState& state, SpeechTurn turn) {
   context.machine.keyboard.buffer.take_taps(true);
   clear_screen(screen);  // also puts the Pen at the centre, (160, 100)
   reseed_from_clock(context.machine);
-  state.chase_letter = random_whole_number(context.machine, 26);
+  state.chase_letter = round_letter(context);
   set_colour(screen, 14);
   print_at(screen, 23, 10, "PRESS THE LETTER :");
   run_draw_script(screen, "BM+55,-0");
@@ -27,6 +30,21 @@ void start_round(Context& context, KeyChaseState& state, SpeechTurn turn) {
   run_draw_script(screen, "BM190,100");
   draw_capital_glyph(screen, state.chase_letter);
   context.say(context.sentences().chase_round, state.chase_letter, turn);
+  state.first_try = true;
+  state.asked_at = question_time(context.machine);
+}
+
+// Every key but Escape answers the round's letter.
+bool keep_answer(Context& context, KeyChaseState& state, const std::string& key) {
+  const bool right = letter_of_key_code(key_code_of(key)) == state.chase_letter;
+  context.record({.activity = JournalActivity::KEY_CHASE,
+                  .asked = truncate_to_integer(state.chase_letter),
+                  .given = given_text(key),
+                  .right = right,
+                  .first_try = state.first_try,
+                  .milliseconds = milliseconds_since(context.machine, state.asked_at)});
+  state.first_try = false;
+  return right;
 }
 
 void praise(Context& context, const KeyChaseState& state) {
@@ -67,13 +85,15 @@ void run_key_chase(Context& context, KeyChaseState& state) {
         context.captions.hide_caption = 0;
         return;
       }
-      if (letter_of_key_code(key_code) == state.chase_letter) {
+      if (keep_answer(context, state, input.key)) {
         praise(context, state);
         break;
       }
       show_try_again(context, context.sentences().chase_try_again, state.chase_letter);
       set_colour(context.machine.screen, 14);
       print_at(context.machine.screen, 23, 10, "PRESS THE LETTER :");
+      // The next answer's time runs from the question shown again.
+      state.asked_at = question_time(context.machine);
     }
   }
 }

@@ -5,6 +5,7 @@
 // it again.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "activities/activities.hpp"
@@ -23,6 +24,7 @@ namespace {
 enum class Target { SMALL_LETTER, CAPITAL_LETTER, PICTURE };
 
 struct VariantLayout {
+  JournalActivity activity;
   Target target;
   bool capitals_in_boxes;
   int box_height;
@@ -33,20 +35,34 @@ struct VariantLayout {
 
 // In the order of LetterMatchVariant.
 constexpr std::array<VariantLayout, 4> LETTER_MATCH_VARIANTS = {{
-    {Target::SMALL_LETTER,
+    {JournalActivity::SMALL_TARGET_CAPITAL_BOXES,
+     Target::SMALL_LETTER,
      true,
      90,
      110,
      {"bm42,172", "bm155,172", "bm268,172"},
      {"lower", " UPPER", "   CASE"}},
-    {Target::CAPITAL_LETTER,
+    {JournalActivity::CAPITAL_TARGET_SMALL_BOXES,
+     Target::CAPITAL_LETTER,
      false,
      115,
      85,
      {"bm42,145", "bm155,145", "bm268,145"},
      {"UPPER", " lower", "   CASE"}},
-    {Target::PICTURE, true, 90, 110, {"bm42,172", "bm155,172", "bm268,172"}, {}},
-    {Target::PICTURE, false, 115, 85, {"bm42,145", "bm155,145", "bm268,145"}, {}},
+    {JournalActivity::PICTURE_CAPITAL_BOXES,
+     Target::PICTURE,
+     true,
+     90,
+     110,
+     {"bm42,172", "bm155,172", "bm268,172"},
+     {}},
+    {JournalActivity::PICTURE_SMALL_BOXES,
+     Target::PICTURE,
+     false,
+     115,
+     85,
+     {"bm42,145", "bm155,145", "bm268,145"},
+     {}},
 }};
 
 constexpr std::array<std::string_view, 3> MATCH_CAPTIONS = {"  Match", " the", "Letter"};
@@ -75,7 +91,12 @@ void make_cursor_image(Context& context, int height) {
   put_block(screen, {1, 1}, context.box_image, BlockAction::XOR);
 }
 
-void choose_letters(Machine& machine, LetterMatchState& state) {
+// Three different letters and the box of the target among them. With adaptive practice the
+// letters and the box are drawn the same way, then the target by the practice from the next
+// random number and put in that box; when it stands in another box already, that box takes the
+// letter it pushed out, so the three stay different.
+void choose_letters(Context& context, LetterMatchState& state) {
+  Machine& machine = context.machine;
   reseed_from_clock(machine);
   auto& letters = state.choice_letters;
   letters[0] = random_whole_number(machine, 26);
@@ -86,7 +107,21 @@ void choose_letters(Machine& machine, LetterMatchState& state) {
     letters[2] = random_whole_number(machine, 26);
   } while (letters[2] == letters[0] || letters[2] == letters[1]);
   const float box = random_whole_number(machine, 3);
-  state.target_letter = letters[static_cast<std::size_t>(truncate_to_integer(box) - 1)];
+  const auto target_box = static_cast<std::size_t>(truncate_to_integer(box) - 1);
+  if (context.practice.adaptive()) {
+    const auto target = static_cast<float>(context.practice.letter(random_unit(machine.random)));
+    for (float& letter : letters) {
+      if (letter == target) letter = letters[target_box];
+    }
+    letters[target_box] = target;
+  }
+  state.target_letter = letters[target_box];
+}
+
+// The letter of a box as the child saw it, in the boxes' case.
+std::string box_letter_text(const VariantLayout& variant, float letter) {
+  const char first = variant.capitals_in_boxes ? 'A' : 'a';
+  return std::string(1, static_cast<char>(first + truncate_to_integer(letter) - 1));
 }
 
 // What a puzzle asks aloud: the letter in the boxes' case, or the first letter of the picture.
@@ -122,7 +157,7 @@ void set_up_puzzle(Context& context, LetterMatchState& state, const VariantLayou
       print_at(screen, 1 + 2 * line, 31, MATCH_CAPTIONS[static_cast<std::size_t>(line)]);
     }
   }
-  choose_letters(context.machine, state);
+  choose_letters(context, state);
   if (variant.target == Target::PICTURE) {
     run_draw_script(screen, "BM100,0");
     context.draw_picture(state.target_letter);
@@ -139,6 +174,8 @@ void set_up_puzzle(Context& context, LetterMatchState& state, const VariantLayou
     draw_letter(screen, variant.capitals_in_boxes, state.choice_letters[box]);
   }
   context.say(puzzle_sentence(context.sentences(), variant), state.target_letter, turn);
+  state.first_try = true;
+  state.asked_at = question_time(context.machine);
 }
 
 void step_cursor(Context& context) {
@@ -204,13 +241,23 @@ void run_letter_match(Context& context, LetterMatchState& state) {
     if (tapped) tap_box(context, state, *tapped);
     if (key == character_from_code(ENTER_KEY) || tapped) {
       state.picked_letter = letter_under_cursor(context, state);
-      if (state.picked_letter == state.target_letter) {
+      const bool right = state.picked_letter == state.target_letter;
+      context.record({.activity = variant.activity,
+                      .asked = truncate_to_integer(state.target_letter),
+                      .given = box_letter_text(variant, state.picked_letter),
+                      .right = right,
+                      .first_try = state.first_try,
+                      .milliseconds = milliseconds_since(context.machine, state.asked_at)});
+      state.first_try = false;
+      if (right) {
         show_letter_match_praise(context, state.target_letter);
         ++state.solved_count;
         set_up_puzzle(context, state, variant, SpeechTurn::AFTER);
       } else {
         context.say(try_again_sentence(context.sentences(), variant), state.target_letter);
         play_retry_tune(context.machine);
+        // The next answer's time runs from the question put again.
+        state.asked_at = question_time(context.machine);
       }
     } else if (key == character_from_code(SPACE_KEY)) {
       step_cursor(context);

@@ -73,6 +73,8 @@ void run_missing_letter(Context& context, MissingLetterState& state) {
     set_up_puzzle(context, state, letters);
     ask(screen);
     context.say(context.sentences().missing_puzzle, state.first_letter, turn);
+    state.first_try = true;
+    state.asked_at = question_time(context.machine);
     for (;;) {
       const KeyOrTap input = wait_key_or_tap(context.machine);
       if (input.key.empty()) {
@@ -85,12 +87,23 @@ void run_missing_letter(Context& context, MissingLetterState& state) {
       // Keys that are no letter are ignored without a sign.
       const std::optional<float> letter = letter_of_key_code(truncate_to_integer(state.key_number));
       if (!letter) continue;
-      if (*letter == state.missing_letter) {
+      const bool right = *letter == state.missing_letter;
+      context.record({.activity = letters == LetterCase::SMALL ? JournalActivity::MISSING_SMALL
+                                                               : JournalActivity::MISSING_CAPITAL,
+                      .asked = truncate_to_integer(state.missing_letter),
+                      .given = given_text(input.key),
+                      .right = right,
+                      .first_try = state.first_try,
+                      .milliseconds = milliseconds_since(context.machine, state.asked_at)});
+      state.first_try = false;
+      if (right) {
         praise(context, letters, *letter);
         break;
       }
       show_try_again(context, context.sentences().missing_try_again, state.first_letter);
       ask(screen);
+      // The next answer's time runs from the question shown again.
+      state.asked_at = question_time(context.machine);
     }
   }
 }

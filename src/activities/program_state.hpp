@@ -9,6 +9,7 @@
 
 #include "activities/journal.hpp"
 #include "activities/language.hpp"
+#include "activities/practice.hpp"
 #include "activities/speech_table.hpp"
 #include "art/captions.hpp"
 #include "media/machine.hpp"
@@ -50,6 +51,8 @@ struct ProgramState {
   std::size_t praise_count = 0;
   // Where each answer is kept; none: this run keeps no journal.
   AnswerJournal* journal = nullptr;
+  // How the letters of KEY CHASE and the letter match games are chosen.
+  Practice practice{};
   // The credit line under "by" on the title screen (at most 14 characters).
   const char* credit_line = "THE TOL'Y TEAM";
 };

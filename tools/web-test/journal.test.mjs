@@ -8,7 +8,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  CLOCK_DATE, cleanUp, collectProblems, launchBrowser, openGrownUps, pageUrl, servePage,
+  CLOCK_DATE, cleanUp, collectProblems, launchBrowser, openGrownUps, pageUrl, press, servePage,
+  waitForKeyWait,
 } from './harness.mjs';
 
 let server;
@@ -149,6 +150,43 @@ async () => {
   await page.reload();
   await waitForModule(page);
   assert.deepEqual((await storedAnswers(page)).map((entry) => entry.child), ['']);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a key in the page\'s KEY CHASE reaches IndexedDB as an answer, with the game\'s fields',
+     { timeout: 120000 }, async () => {
+  const context = await browser.newContext({ serviceWorkers: 'block' });
+  await context.clock.setFixedTime(CLOCK_DATE);
+  const page = await context.newPage();
+  const problems = collectProblems(page);
+  await page.goto(`${pageUrl(server)}?quick=1`);
+  await waitForModule(page);
+  await waitForKeyWait(page, 0, 30000);
+  // KEY CHASE is the fifth item in the menu's order; a digit is a wrong answer there, kept.
+  for (const key of [' ', ' ', ' ', ' ', 'Enter']) await press(page, key);
+  // (The page opens its store with the first answer: nothing may open it before.)
+  await press(page, '7');
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const request = indexedDB.open('toly-journal');
+    request.onsuccess = () => {
+      const count = request.result.transaction('answers').objectStore('answers').count();
+      count.onsuccess = () => {
+        request.result.close();
+        resolve(count.result > 0);
+      };
+    };
+  }), null, { timeout: 5000 });
+  const stored = await storedAnswers(page);
+  assert.equal(stored.length, 1);
+  const [answer] = stored;
+  assert.match(answer.asked, /^[A-Z]$/);
+  assert.deepEqual({ ...answer, asked: 'any', milliseconds: 'any' }, {
+    when_ms: CLOCK_DATE.getTime(), utc_offset_minutes: -CLOCK_DATE.getTimezoneOffset(),
+    child: '', activity: 'key-chase', asked: 'any', given: '7', right: false, first_try: true,
+    milliseconds: 'any',
+  });
+  assert.ok(Number.isInteger(answer.milliseconds) && answer.milliseconds >= 0);
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -141,6 +141,12 @@ void JournalStore::flush() {
   changed_.wait(lock, [this] { return (opened_ || given_up_) && finished_ == recorded_; });
 }
 
+JournalHistory JournalStore::history() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return history_read_; });
+  return history_;
+}
+
 bool JournalStore::keeping() {
   std::lock_guard lock(mutex_);
   return !given_up_;
@@ -171,12 +177,21 @@ void JournalStore::close_database() {
 
 void JournalStore::run() {
   const bool open = open_journal();
+  // Before the first answer of this run is written: the history is what came before it. An
+  // unreadable one is no history; what is written goes on as before.
+  JournalHistory history;
+  if (open && options_.read_history) {
+    const std::int64_t now = options_.wall_clock_ms();
+    history.today = local_day({.when_ms = now, .utc_offset_minutes = utc_offset_minutes_at(now)});
+    history.entries = read_journal(options_.path, options_.child).entries;
+  }
   {
     std::lock_guard lock(mutex_);
     opened_ = true;
+    history_ = std::move(history);
+    history_read_ = true;
   }
   // Without a journal (give_up() has said why) the loop below drops what comes.
-  (void)open;
   changed_.notify_all();
   for (;;) {
     Pending pending;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "activities/journal.hpp"
+#include "activities/practice.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +40,9 @@ struct JournalOptions {
   // Called on the writer thread once each answer is on the disk, with how many this store has
   // written: the tests' way to know what a kill may not lose.
   std::function<void(std::uint64_t)> after_write{};
+  // Whether the writer thread, once the journal is open and before it writes this run's first
+  // answer, reads the child's answers for history().
+  bool read_history = false;
 };
 
 class JournalStore final : public AnswerJournal {
@@ -56,6 +60,9 @@ class JournalStore final : public AnswerJournal {
   void flush();
   // Whether answers are being kept (after flush(): whether the journal opened and still writes).
   bool keeping();
+  // The child's answers from before this run and the day it began on (with read_history; none
+  // from a journal given up). Waits for the writer thread to have read them, once.
+  JournalHistory history();
 
  private:
   struct Pending {
@@ -76,6 +83,8 @@ class JournalStore final : public AnswerJournal {
   std::uint64_t recorded_ = 0;
   std::uint64_t finished_ = 0;
   bool opened_ = false;
+  bool history_read_ = false;
+  JournalHistory history_;
   bool given_up_ = false;
   bool stopping_ = false;
   bool warned_ = false;

@@ -58,6 +58,9 @@ int play_once() {
   // Each answer goes to the page, which keeps it in the browser with the child it is for.
   const std::unique_ptr<toly::AnswerJournal> journal = toly::make_web_journal();
   if (settings.journal) state->journal = journal.get();
+  // The page's adaptive practice follows the answers of this game; the ones IndexedDB kept from
+  // earlier games are not read back for it yet.
+  state->practice = toly::Practice(settings.practice, {});
   int status = 0;
   try {
     toly::start_program(*state,
