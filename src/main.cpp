@@ -77,7 +77,10 @@ std::string usage() {
       "window and journal take yes or no, volume a number from 0 to 100, letter-z zee or zed,\n"
       "child a name and practice random or adaptive. The options above win for one run. The\n"
       "answers are kept in $XDG_DATA_HOME/toly/journal.sqlite3\n"
-      "(~/.local/share/toly/journal.sqlite3).\n";
+      "(~/.local/share/toly/journal.sqlite3).\n"
+      "\n"
+      "The headless driver and its key scripts are described in docs/headless.md, the settings\n"
+      "in docs/settings.md (installed under /usr/share/doc/toly/).\n";
   return text;
 }
 

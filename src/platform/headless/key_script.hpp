@@ -1,4 +1,5 @@
-// The key-script language of the headless driver: what a script may say, read line by line.
+// The key-script language of the headless driver: what a script may say, read line by line
+// (docs/headless.md is its reference).
 #pragma once
 
 #include <cstdint>
@@ -41,10 +42,9 @@ struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads a key script (LF or CR LF lines; blank lines and lines starting with "#" are skipped).
-// White space is a blank, a tab, a vertical tab, a form feed or a carriage return; a UTF-8
-// byte-order mark at the very start is skipped. Throws ScriptError for a bad line or a line
-// longer than MAX_LINE_BYTES.
+// Reads a key script, whose lines, commands and comments docs/headless.md describes (the one
+// place they are written down). Throws ScriptError for a bad line or a line longer than
+// MAX_LINE_BYTES.
 std::vector<ScriptCommand> parse_key_script(std::string_view text);
 
 // Where the driver takes its commands from, one at a time, as the run reaches them.
