@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -104,11 +105,17 @@ TEST(SpeechRing, WordsCutAndQueuedOnThreeThreadsLeaveTheMixerQuiet) {
   std::atomic<bool> game_done{false};
   std::atomic<int> refused{0};
   std::atomic<int> newest_refused{0};
+  // A word is begun and made known as the newest in one step, so that the voice never takes a
+  // word the mixer has just cut for the newest one; the audio side takes no part in this.
+  std::mutex newest_lock;
   std::thread game([&] {
     std::minstd_rand random(7);
     for (int n = 0; n < 200; ++n) {
       const SpeechTurn turn = random() % 3 == 0 ? SpeechTurn::AFTER : SpeechTurn::CUT;
-      latest = mixer.begin(std::nullopt, turn);
+      {
+        const std::lock_guard lock(newest_lock);
+        latest = mixer.begin(std::nullopt, turn);
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
     }
     game_done = true;
@@ -133,6 +140,7 @@ TEST(SpeechRing, WordsCutAndQueuedOnThreeThreadsLeaveTheMixerQuiet) {
       }
       if (making != 0) {
         ++pieces;
+        const std::lock_guard lock(newest_lock);
         if (!mixer.append(making, piece.data(), piece.size())) {
           ++refused;
           if (latest.load() == making) ++newest_refused;
