@@ -144,17 +144,22 @@ TEST(VoiceLibrary, TheLanguageNamesTheVoiceAndAnUnknownOneIsRefusedWithOneMessag
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        SpeechMixer mixer;
-        Voice voice(mixer);
-        voice.use({.engine = "flite", .voice_name = "q-voice"});
-        voice.say("q1.");
-        const bool loaded = voice.wait_until_loaded();
-        const bool again = voice.say("q2.");
-        std::ifstream file("/proc/self/maps");
-        const std::string maps((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-        const bool flite = maps.find("libflite") != std::string::npos;
-        std::exit(!loaded && !again && !flite ? 0 : 1);
+        bool said_no = false;
+        {
+          // The voice and its thread end before the process does.
+          SpeechMixer mixer;
+          Voice voice(mixer);
+          voice.use({.engine = "flite", .voice_name = "q-voice"});
+          voice.say("q1.");
+          const bool loaded = voice.wait_until_loaded();
+          const bool again = voice.say("q2.");
+          std::ifstream file("/proc/self/maps");
+          const std::string maps((std::istreambuf_iterator<char>(file)),
+                                 std::istreambuf_iterator<char>());
+          const bool flite = maps.find("libflite") != std::string::npos;
+          said_no = !loaded && !again && !flite;
+        }
+        std::exit(said_no ? 0 : 1);
       },
       ::testing::ExitedWithCode(0),
       "^toly: no voice \\(\"q-voice\" is no flite voice the game knows: cmu_us_slt, "
