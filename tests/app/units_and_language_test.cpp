@@ -96,13 +96,7 @@ constexpr std::array<MenuRow, 9> NINE_ROWS = {
 // The menu's second page: the frames and the title as on the first, the ninth row in the first
 // place with the box cursor around it.
 GraphicsPage expected_second_page() {
-  auto screen = testing::graphics_screen();
-  draw_box(*screen, {1, 1}, {319, 198}, 4);
-  draw_box(*screen, {3, 3}, {316, 194}, 9);
-  draw_box(*screen, {6, 6}, {313, 192}, 14);
-  set_colour(*screen, 14);
-  move_text_cursor(*screen, 1, 13);
-  print_text(*screen, "  MENU SCREEN  ", true);
+  auto screen = testing::expected_menu_frame();
   move_text_cursor(*screen, 5, 5);
   print_text(*screen, testing::NINTH_ROW.label, true);
   draw_box(*screen, {30, 25}, {130, 45}, 5);

@@ -45,8 +45,8 @@ inline GraphicsPage expected_title(const char* credit_line) {
   return screen->written();
 }
 
-// The menu with the box cursor, a colour-5 outline, at (box_x, box_y).
-inline GraphicsPage expected_menu(int box_x, int box_y) {
+// A page of the menu before its labels: the three frames and the title, in the labels' colour.
+inline std::unique_ptr<Screen> expected_menu_frame() {
   auto screen = graphics_screen();
   draw_box(*screen, {1, 1}, {319, 198}, 4);
   draw_box(*screen, {3, 3}, {316, 194}, 9);
@@ -54,6 +54,12 @@ inline GraphicsPage expected_menu(int box_x, int box_y) {
   set_colour(*screen, 14);
   move_text_cursor(*screen, 1, 13);
   print_text(*screen, "  MENU SCREEN  ", true);
+  return screen;
+}
+
+// The menu with the box cursor, a colour-5 outline, at (box_x, box_y).
+inline GraphicsPage expected_menu(int box_x, int box_y) {
+  auto screen = expected_menu_frame();
   const std::tuple<int, int, const char*> labels[] = {
       {5, 5, "   SHAPES   "},   {5, 22, "  KEY CHASE "}, {10, 5, "  down - UP "},
       {10, 22, "  UP - down "}, {15, 5, "  shapes  ? "}, {15, 22, "  SHAPES  ? "},
