@@ -42,9 +42,14 @@ var tolyPage = (function () {
   ];
   var QUERY_VALUES = { '1': true, yes: true, on: true, 'true': true, '0': false, no: false,
                        off: false, 'false': false };
-  // How the last letter is said, kept as its word; the game's settings line only when it is not
-  // the game's own "zee".
-  var LETTER_Z = { name: 'letter-z', query: 'letter-z', fallback: 'zee', values: ['zee', 'zed'] };
+  // The settings kept as a word of their own: how the last letter is said, and how the letter of
+  // a round is chosen (at random, or the letters not yet known more often, from this child's
+  // answers). Each is a line of the game's settings only when it is not the game's own choice.
+  var LETTER_Z = { name: 'letter-z', query: 'letter-z', fallback: 'zee', values: ['zee', 'zed'],
+                   words: 'the last letter' };
+  var PRACTICE = { name: 'practice', query: 'practice', fallback: 'random',
+                   values: ['random', 'adaptive'], words: 'the choice of letters' };
+  var CHOICES = [LETTER_Z, PRACTICE];
 
   // How long the grown-ups' button must be held before their corner opens: longer than a child's
   // tap or a slip of the hand.
@@ -266,6 +271,7 @@ var tolyPage = (function () {
     progressShown: 0,
     forgotten: 0,
     settingsText: null,
+    historyAnswers: null,  // the answers the game's practice was handed as it started
     language: null  // the game's language as it was handed over
   };
 
@@ -499,22 +505,24 @@ var tolyPage = (function () {
                            '. Use 1 or 0.');
       }
     });
-    known[LETTER_Z.query] = true;
-    var keptZ = readKept(LETTER_Z);
-    values[LETTER_Z.name] = LETTER_Z.values.indexOf(keptZ) >= 0 ? keptZ : LETTER_Z.fallback;
-    var givenZ = query.get(LETTER_Z.query);
-    if (givenZ !== null) {
-      if (LETTER_Z.values.indexOf(givenZ.toLowerCase()) >= 0) {
-        values[LETTER_Z.name] = givenZ.toLowerCase();
+    CHOICES.forEach(function (choice) {
+      known[choice.query] = true;
+      var kept = readKept(choice);
+      values[choice.name] = choice.values.indexOf(kept) >= 0 ? kept : choice.fallback;
+      var given = query.get(choice.query);
+      if (given === null) return;
+      if (choice.values.indexOf(given.toLowerCase()) >= 0) {
+        values[choice.name] = given.toLowerCase();
       } else {
-        queryProblems.push('The link\'s letter-z=' + givenZ + ' is not understood, so the last ' +
-                           'letter stays "' + values[LETTER_Z.name] + '". Use zee or zed.');
+        queryProblems.push('The link\'s ' + choice.query + '=' + given + ' is not understood, so ' +
+                           choice.words + ' stays "' + values[choice.name] + '". Use ' +
+                           choice.values.join(' or ') + '.');
       }
-    }
+    });
     query.forEach(function (value, name) {
       if (!known[name]) {
         queryProblems.push('The link\'s ' + name + ' is no setting of this game: quick, bright, ' +
-                           'speech, sound and letter-z are.');
+                           'speech, sound, letter-z and practice are.');
       }
     });
     return values;
@@ -523,7 +531,7 @@ var tolyPage = (function () {
   // A choice made on the page is kept for the visits to come.
   function keepSetting(name, value) {
     settings[name] = value;
-    SETTINGS.concat([LETTER_Z]).forEach(function (setting) {
+    SETTINGS.concat(CHOICES).forEach(function (setting) {
       if (setting.name !== name) return;
       try {
         var kept = typeof value === 'boolean' ? (value ? 'on' : 'off') : value;
@@ -539,8 +547,10 @@ var tolyPage = (function () {
     settingsPanel.querySelectorAll('input[data-setting]').forEach(function (box) {
       box.checked = settings[box.getAttribute('data-setting')];
     });
-    settingsPanel.querySelectorAll('input[name="letter-z"]').forEach(function (choice) {
-      choice.checked = choice.value === settings[LETTER_Z.name];
+    CHOICES.forEach(function (setting) {
+      settingsPanel.querySelectorAll('input[name="' + setting.name + '"]').forEach(function (choice) {
+        choice.checked = choice.value === settings[setting.name];
+      });
     });
   }
 
@@ -877,22 +887,45 @@ var tolyPage = (function () {
     });
   }
 
-  // The answers as the game reads them for its picture, one line each: "WHEN OFFSET ACTIVITY
-  // ASKED RIGHT FIRST MS GIVEN", the letter asked as its number.
+  // The answers as the game reads them, one line each: "WHEN OFFSET ACTIVITY ASKED RIGHT FIRST
+  // MS GIVEN", the letter asked as its number.
   var progressLines = '';
+
+  function answerLines(entries) {
+    return entries.map(function (entry) {
+      var asked = String(entry.asked).charCodeAt(0) - 64;
+      return [entry.when_ms, entry.utc_offset_minutes, entry.activity, asked,
+              entry.right ? 1 : 0, entry.first_try ? 1 : 0, entry.milliseconds,
+              entry.given].join(' ');
+    }).join('\n');
+  }
+
+  function today() {
+    var when = Date.now();
+    return localDay(when, -new Date(when).getTimezoneOffset());
+  }
 
   function showProgressFor(name) {
     return answersOf(name).then(function (entries) {
-      progressLines = entries.map(function (entry) {
-        var asked = String(entry.asked).charCodeAt(0) - 64;
-        return [entry.when_ms, entry.utc_offset_minutes, entry.activity, asked,
-                entry.right ? 1 : 0, entry.first_try ? 1 : 0, entry.milliseconds,
-                entry.given].join(' ');
-      }).join('\n');
+      progressLines = answerLines(entries);
       var module = window.Module;
       if (!test.moduleReady || !module || typeof module._toly_draw_progress !== 'function') return;
-      var when = Date.now();
-      module._toly_draw_progress(localDay(when, -new Date(when).getTimezoneOffset()));
+      module._toly_draw_progress(today());
+    });
+  }
+
+  // The answers of the child chosen as a game starts, read for the game's adaptive practice while
+  // it shows its first screens: today's local day on the first line, then the answers' lines.
+  // Null until they are read.
+  var history = null;
+
+  function readHistory() {
+    history = null;
+    var asked = child;
+    var day = today();
+    answersOf(asked).then(function (entries) {
+      history = day + '\n' + answerLines(entries);
+      test.historyAnswers = entries.length;
     });
   }
 
@@ -987,9 +1020,11 @@ var tolyPage = (function () {
       if (name === 'speech') setSpeech(box.checked);
     });
   });
-  settingsPanel.querySelectorAll('input[name="letter-z"]').forEach(function (choice) {
-    choice.addEventListener('change', function () {
-      if (choice.checked) keepSetting(LETTER_Z.name, choice.value);
+  CHOICES.forEach(function (setting) {
+    settingsPanel.querySelectorAll('input[name="' + setting.name + '"]').forEach(function (choice) {
+      choice.addEventListener('change', function () {
+        if (choice.checked) keepSetting(setting.name, choice.value);
+      });
     });
   });
   childPicker.addEventListener('change', function () { chooseChild(childPicker.value); });
@@ -1067,9 +1102,11 @@ var tolyPage = (function () {
       var text = SETTINGS.map(function (setting) {
         return setting.name + ' = ' + (settings[setting.name] ? 'yes' : 'no') + '\n';
       }).join('');
-      if (settings[LETTER_Z.name] !== LETTER_Z.fallback) {
-        text += LETTER_Z.name + ' = ' + settings[LETTER_Z.name] + '\n';
-      }
+      CHOICES.forEach(function (choice) {
+        if (settings[choice.name] !== choice.fallback) {
+          text += choice.name + ' = ' + settings[choice.name] + '\n';
+        }
+      });
       test.settingsText = text;
       return text;
     },
@@ -1111,6 +1148,9 @@ var tolyPage = (function () {
 
     recordAnswer: recordAnswer,
     progressText: function () { return progressLines; },
+    readHistory: readHistory,
+    // The answers readHistory read, or null while it reads.
+    historyText: function () { return history; },
     progressChild: function () { return child; },
     progressWords: function (words) { progressWordsNote.textContent = words; },
 

@@ -22,6 +22,9 @@ EM_JS(int, web_progress_text, (char* out, int room), { return stringToUTF8(tolyP
 EM_JS(int, web_progress_child_length, (), { return lengthBytesUTF8(tolyPage.progressChild()) + 1; });
 EM_JS(int, web_progress_child, (char* out, int room), { return stringToUTF8(tolyPage.progressChild(), out, room); });
 EM_JS(void, web_progress_words, (const char* words), { tolyPage.progressWords(UTF8ToString(words)); });
+EM_JS(void, web_read_history, (), { tolyPage.readHistory(); });
+EM_JS(int, web_history_length, (), { var text = tolyPage.historyText(); return text === null ? -1 : lengthBytesUTF8(text) + 1; });
+EM_JS(int, web_history_text, (char* out, int room), { return stringToUTF8(tolyPage.historyText(), out, room); });
 EM_JS(void, web_show_progress, (const void* rgb, int width, int height), { tolyPage.showProgress(new Uint8Array(HEAPU8.buffer, rgb, width * height * 3), width, height); });
 // clang-format on
 
@@ -102,10 +105,43 @@ std::string page_text(int (*length)(), int (*text)(char*, int)) {
   return std::string(buffer.data(), static_cast<std::size_t>(written));
 }
 
+// The answers' lines the page hands over, each as read_entry reads it.
+std::vector<JournalEntry> read_entries(std::string_view text, const std::string& child) {
+  std::vector<JournalEntry> entries;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    JournalEntry entry;
+    if (read_entry(line, child, entry)) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+// How often a pick that comes before the page has read the answers looks again: about a frame.
+constexpr std::uint32_t HISTORY_WAIT_TICKS = 10;
+
 }  // namespace
 
 std::unique_ptr<AnswerJournal> make_web_journal() {
   return std::make_unique<WebJournal>();
+}
+
+Practice::HistorySource read_web_history(Platform& platform) {
+  web_read_history();
+  return [&platform] {
+    while (web_history_length() < 0) platform.pause(HISTORY_WAIT_TICKS);
+    // The page's text: today's local day on its first line, then the answers.
+    const std::string text = page_text(web_history_length, web_history_text);
+    const std::size_t end = text.find('\n');
+    const std::string_view day = std::string_view(text).substr(0, end);
+    JournalHistory history;
+    std::from_chars(day.data(), day.data() + day.size(), history.today);
+    if (end != std::string::npos) {
+      history.entries = read_entries(std::string_view(text).substr(end + 1), "");
+    }
+    return history;
+  };
 }
 
 }  // namespace toly
@@ -117,15 +153,7 @@ std::unique_ptr<AnswerJournal> make_web_journal() {
 extern "C" EMSCRIPTEN_KEEPALIVE void toly_draw_progress(int last_day) {
   const std::string child = toly::page_text(web_progress_child_length, web_progress_child);
   const std::string text = toly::page_text(web_progress_length, web_progress_text);
-  std::vector<toly::JournalEntry> entries;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    toly::JournalEntry entry;
-    if (toly::read_entry(line, child, entry)) entries.push_back(std::move(entry));
-  }
+  const std::vector<toly::JournalEntry> entries = toly::read_entries(text, child);
   const toly::ProgressSummary summary = toly::summarise_progress(entries, last_day);
   auto screen = std::make_unique<toly::Screen>();
   toly::draw_progress_picture(*screen, summary, child);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "activities/program_state.hpp"
@@ -58,9 +59,13 @@ int play_once() {
   // Each answer goes to the page, which keeps it in the browser with the child it is for.
   const std::unique_ptr<toly::AnswerJournal> journal = toly::make_web_journal();
   if (settings.journal) state->journal = journal.get();
-  // The page's adaptive practice follows the answers of this game; the ones IndexedDB kept from
-  // earlier games are not read back for it yet.
-  state->practice = toly::Practice(settings.practice, {});
+  // Adaptive practice starts from the child's answers that IndexedDB kept, read while the game
+  // shows its first screens, as the window's journal reads them on its writer thread.
+  toly::Practice::HistorySource history;
+  if (settings.journal && settings.practice == toly::PracticeMode::ADAPTIVE) {
+    history = toly::read_web_history(*platform);
+  }
+  state->practice = toly::Practice(settings.practice, std::move(history));
   int status = 0;
   try {
     toly::start_program(*state,
