@@ -34,6 +34,8 @@ settle_seconds=24
 work="$(mktemp -d)"
 # The game as it starts by default, whatever settings this machine keeps for it.
 export XDG_CONFIG_HOME="$work/config"
+# Its journal of answers in a folder of the run's own, never the family's.
+export XDG_DATA_HOME="$work/data"
 source "$(dirname "$0")/lib/xvfb.sh"
 game=""
 cleanup() {

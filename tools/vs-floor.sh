@@ -55,6 +55,9 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb
 export SDL_AUDIODRIVER=dummy
+# The game's journal of answers in a folder of the run's own, never the family's: a new one,
+# as at a first start.
+export XDG_DATA_HOME="$work/data"
 
 measure() {  # name, command...
   local name="$1"

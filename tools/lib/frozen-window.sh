@@ -15,6 +15,8 @@ trap 'kill "$xvfb" "${extra_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 start_xvfb
 # The game as it starts by default, whatever settings this machine keeps for it.
 export XDG_CONFIG_HOME="$work/config"
+# Its journal of answers in a folder of the run's own, never the family's.
+export XDG_DATA_HOME="$work/data"
 
 # The headless driver's clock held at the same time of day: the same random letters.
 FROZEN_CLOCK=$'clock 09:30:00.00\nfreeze on\n'
