@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HeadlessRun;
+using testing::run_shell;
 
 constexpr std::uint64_t GIB = 1ull << 30;
 
@@ -31,13 +32,6 @@ void make_sparse(const fs::path& path, std::uint64_t size) {
   ASSERT_GE(descriptor, 0);
   ASSERT_EQ(::ftruncate(descriptor, static_cast<off_t>(size)), 0);
   ::close(descriptor);
-}
-
-int shell(const HeadlessRun& run, const std::string& line) {
-  const std::string command =
-      "cd '" + run.folder().string() + "' && TOLY='" TOLY_BINARY "' sh -c '" + line + "'";
-  const int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 TEST(SettingsSaveTest, ASaveChangesOnlyTheLinesGivenAndKeepsEveryOtherInItsPlace) {
@@ -92,10 +86,10 @@ TEST(SettingsSaveTest, TwoSavesAtOnceBothLand) {
   for (int round = 0; round < 25; ++round) {
     SCOPED_TRACE(round);
     run.write("settings.conf", "# ours\n");
-    ASSERT_EQ(shell(run,
-                    "$TOLY --settings settings.conf --bright --save-settings >/dev/null & "
-                    "$TOLY --settings settings.conf --volume 5 --save-settings >/dev/null & "
-                    "wait"),
+    ASSERT_EQ(run_shell(run.folder(),
+                        "$TOLY --settings settings.conf --bright --save-settings >/dev/null & "
+                        "$TOLY --settings settings.conf --volume 5 --save-settings >/dev/null & "
+                        "wait"),
               0);
     Settings kept;
     read_settings_file((run.folder() / "settings.conf").string(), kept,
@@ -134,9 +128,10 @@ TEST(SettingsSaveTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     c.make(run);
     struct stat before {};
     ASSERT_EQ(::stat((run.folder() / "settings.conf").c_str(), &before), 0);
-    EXPECT_EQ(shell(run, c.as + "$TOLY --settings settings.conf --bright --save-settings "
-                                "2>stderr.txt >stdout.txt"),
-              2);
+    EXPECT_EQ(
+        run_shell(run.folder(), c.as + "$TOLY --settings settings.conf --bright --save-settings "
+                                       "2>stderr.txt >stdout.txt"),
+        2);
     EXPECT_NE(run.read("stderr.txt").find("toly: the settings were not kept: " + c.message),
               std::string::npos)
         << run.read("stderr.txt");

@@ -28,14 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HeadlessRun;
-
-// Runs a shell command line in `folder` with the game as $TOLY; returns the status.
-int shell(const fs::path& folder, const std::string& line) {
-  const std::string command =
-      "cd '" + folder.string() + "' && TOLY='" TOLY_BINARY "' sh -c '" + line + "'";
-  const int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+using testing::run_shell;
 
 std::vector<std::string> temporaries_in(const fs::path& folder) {
   std::vector<std::string> names;
@@ -125,9 +118,10 @@ TEST(FailedRunTest, AFullDiskLeavesEveryEarlierOutputAsItWas) {
   for (const auto& [name, text] : EARLIER) folder.write("disk/" + name, text);
   // Thirty seconds of sound: 2.9 MB, more than the disk holds.
   folder.write("script.txt", "wait 3000\nshot disk/p.png\nkey enter\nwait 30000\n");
-  const int status = shell(folder.folder(),
-                           "$TOLY --headless --audio-log disk/a.log --speech-log disk/s.log --wav "
-                           "disk/w.wav --script script.txt 2>stderr.txt");
+  const int status =
+      run_shell(folder.folder(),
+                "$TOLY --headless --audio-log disk/a.log --speech-log disk/s.log --wav "
+                "disk/w.wav --script script.txt 2>stderr.txt");
   const std::string error = folder.read("stderr.txt");
   std::map<std::string, std::string> after;
   for (const auto& [name, text] : EARLIER) after[name] = folder.read("disk/" + name);
@@ -169,7 +163,7 @@ TEST(FailedRunTest, AnOutputThroughALinkOrADumpAddedDuringTheRunIsRefused) {
     folder.write("script.txt", script);
     ASSERT_EQ(::mkfifo((folder.folder() / "pipe.png").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((folder.folder() / "pipe2.png").c_str(), 0600), 0);
-    EXPECT_EQ(shell(folder.folder(), c.line), 2);
+    EXPECT_EQ(run_shell(folder.folder(), c.line), 2);
     EXPECT_EQ(folder.read("stderr.txt"), c.message);
     EXPECT_FALSE(fs::exists(folder.folder() / "new.wav"));
     EXPECT_TRUE(folder.read("script.txt").starts_with(script)) << folder.read("script.txt");

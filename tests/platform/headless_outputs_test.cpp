@@ -17,6 +17,7 @@ namespace toly {
 namespace {
 
 using testing::HeadlessRun;
+using testing::run_shell;
 
 const std::string SCRIPT = "key enter enter\nidle\n";
 
@@ -26,14 +27,6 @@ std::vector<std::string> files_in(const std::filesystem::path& folder) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Runs a shell command line in the run's folder with the game as $TOLY; returns the status.
-int shell(const HeadlessRun& run, const std::string& line) {
-  const std::string command =
-      "cd '" + run.folder().string() + "' && TOLY='" TOLY_BINARY "' sh -c '" + line + "'";
-  const int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 TEST(HeadlessOutputsTest, AnOutputThatIsTheScriptOrAnotherOutputIsRefused) {
@@ -101,12 +94,14 @@ TEST(HeadlessOutputsTest, ClosedStandardStreamsDoNotBecomeTheScript) {
   for (const std::string closed : {">&-", "<&- >&- 2>&-", "<&-"}) {
     SCOPED_TRACE(closed);
     EXPECT_EQ(
-        shell(run, "\"$TOLY\" --headless --script script.txt --audio-log /dev/stdout " + closed),
+        run_shell(run.folder(),
+                  "\"$TOLY\" --headless --script script.txt --audio-log /dev/stdout " + closed),
         3);
     EXPECT_EQ(run.read("script.txt"), SCRIPT);
   }
   // Standard error closed: the message is lost, the status is not.
-  EXPECT_EQ(shell(run, "\"$TOLY\" --headless --script script.txt --wav script.txt 2>&-"), 2);
+  EXPECT_EQ(
+      run_shell(run.folder(), "\"$TOLY\" --headless --script script.txt --wav script.txt 2>&-"), 2);
   EXPECT_EQ(run.read("script.txt"), SCRIPT);
 }
 
@@ -116,11 +111,13 @@ TEST(HeadlessOutputsTest, ConcurrentWritersLeaveOneRunsWholeFile) {
   HeadlessRun run("outputs-concurrent");
   const std::string high = "T200 L8 O4 CDEFGAB O5 C D E F G A B O6 C";
   const std::string low = "T180 L4 O2 C D E F G A B O3 C";
-  ASSERT_EQ(shell(run, "\"$TOLY\" --headless --wav high.wav --audio-log high.log --play \"" + high +
-                           "\""),
-            0);
   ASSERT_EQ(
-      shell(run, "\"$TOLY\" --headless --wav low.wav --audio-log low.log --play \"" + low + "\""),
+      run_shell(run.folder(),
+                "\"$TOLY\" --headless --wav high.wav --audio-log high.log --play \"" + high + "\""),
+      0);
+  ASSERT_EQ(
+      run_shell(run.folder(),
+                "\"$TOLY\" --headless --wav low.wav --audio-log low.log --play \"" + low + "\""),
       0);
   ASSERT_NE(run.read("high.wav"), run.read("low.wav"));
   ASSERT_GT(run.read("high.wav").size(), 200000u);  // several writes of samples each
@@ -130,7 +127,7 @@ TEST(HeadlessOutputsTest, ConcurrentWritersLeaveOneRunsWholeFile) {
       line += "\"$TOLY\" --headless --wav one.wav --audio-log one.log --play \"" + tune + "\" & ";
     }
   }
-  ASSERT_EQ(shell(run, line + "wait"), 0);
+  ASSERT_EQ(run_shell(run.folder(), line + "wait"), 0);
   const std::string wav = run.read("one.wav");
   const std::string log = run.read("one.log");
   EXPECT_TRUE(wav == run.read("high.wav") || wav == run.read("low.wav")) << wav.size();
@@ -144,9 +141,10 @@ TEST(HeadlessOutputsTest, ConcurrentWritersLeaveOneRunsWholeFile) {
 // same samples as the file with its sizes filled in.
 TEST(HeadlessOutputsTest, AStreamedWavReadsBackLikeTheFinishedFile) {
   HeadlessRun run("outputs-stream");
-  ASSERT_EQ(shell(run, "\"$TOLY\" --headless --wav /dev/stdout --play \"L16 CEG\" | cat >pipe.wav"),
+  ASSERT_EQ(run_shell(run.folder(),
+                      "\"$TOLY\" --headless --wav /dev/stdout --play \"L16 CEG\" | cat >pipe.wav"),
             0);
-  ASSERT_EQ(shell(run, "\"$TOLY\" --headless --wav file.wav --play \"L16 CEG\""), 0);
+  ASSERT_EQ(run_shell(run.folder(), "\"$TOLY\" --headless --wav file.wav --play \"L16 CEG\""), 0);
   const std::string streamed = run.read("pipe.wav");
   ASSERT_GT(streamed.size(), 44u);
   EXPECT_EQ(streamed.substr(4, 4), std::string(4, '\xff'));

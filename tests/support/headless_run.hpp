@@ -17,6 +17,14 @@
 
 namespace toly::testing {
 
+// Runs a shell command line in `folder` with the game as $TOLY; returns the exit status.
+inline int run_shell(const std::filesystem::path& folder, const std::string& line) {
+  const std::string command =
+      "cd '" + folder.string() + "' && TOLY='" TOLY_BINARY "' sh -c '" + line + "'";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
 class HeadlessRun {
  public:
   // `name` keeps the folders of different tests apart; the folder goes when the test passed.
