@@ -225,9 +225,11 @@ test('"Hear again" says the screen\'s question again, and the tune dips under a 
   const question = (await spoken(page)).at(-1).text;
   assert.match(question, /^Find /);
   const framesBefore = await page.evaluate(() => window.tolyPage.test.frames);
+  // Counted before the click: the page may speak before the click's promise settles.
+  const saidBefore = (await spoken(page)).length;
   await page.click('#hear-again');
   await page.waitForFunction((count) => window.speechEvents.filter((e) => e.kind === 'speak')
-    .length > count, (await spoken(page)).length, { timeout: 5000 });
+    .length > count, saidBefore, { timeout: 5000 });
   assert.equal((await spoken(page)).at(-1).text, question, 'the question again');
   assert.equal((await spoken(page)).at(-1).voice, 'Local English');
   assert.equal(await page.evaluate(() => window.tolyPage.test.frames), framesBefore,
