@@ -451,9 +451,16 @@ test('animation steps are one display frame each, and pauses and tunes keep the 
   assert.equal(stepPaints.length, 30);
   stepPaints.slice(1).forEach((paint, n) =>
     assert.ok(paint > stepPaints[n], `step ${n + 1} painted after step ${n}: ${stepPaints}`));
+  // Measured against the display's own frame (the median gap), not a fixed figure: on a busy
+  // machine a late frame is followed by one on time, a little under a frame's length after it,
+  // while two steps in one frame would come a fraction of a millisecond apart.
   const gaps = report.steps.slice(1).map((at, n) => at - report.steps[n]).sort((a, b) => a - b);
-  assert.ok(gaps[0] >= 15, `steps at least 15 ms apart: ${gaps}`);
-  assert.ok(gaps[Math.floor(gaps.length / 2)] < 40, `paced by display frames: ${gaps}`);
+  const frame = gaps[Math.floor(gaps.length / 2)];
+  assert.ok(frame < 40, `paced by display frames: ${gaps}`);
+  assert.ok(gaps[0] >= frame / 2, `no two steps within half a frame: ${gaps}`);
+  console.log(`animation steps ${gaps[0].toFixed(1)}–${gaps.at(-1).toFixed(1)} ms apart ` +
+              `(median ${frame.toFixed(1)}); pause ${report.pauseMs.toFixed(0)} ms; ` +
+              `tune ${report.tuneMs.toFixed(0)} ms`);
 
   // The counted pause lets exactly its ticks pass, in about their time.
   assert.equal(report.pauseTicks, 583);
